@@ -1,0 +1,805 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/TypeName.h"
+#include "platform/log/Log.h"
+#include "platform/store/MemoryStore.h"
+
+namespace silkline {
+
+namespace {
+
+// Sums of frame times drift by a few ulps (ten frames of 0.1 s do not add up to exactly 1 s);
+// deadlines within this tolerance count as reached.
+constexpr double kTimeTolerance = 1e-9;
+
+Runtime*& CurrentRuntime() {
+    static Runtime* current = nullptr;
+    return current;
+}
+
+// Objects of a subtree, parents before children.
+void CollectPreOrder(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
+    out.emplace_back(root);
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        CollectPreOrder(root.Child(i), out);
+}
+
+// Objects of a subtree, children before parents.
+void CollectPostOrder(SceneObject& root, std::vector<Ref<SceneObject>>& out) {
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        CollectPostOrder(root.Child(i), out);
+    out.emplace_back(root);
+}
+
+std::vector<Ref<Component>> ComponentsOf(const SceneObject& object) {
+    std::vector<Ref<Component>> components;
+    components.reserve(object.ComponentCount());
+    for (size_t i = 0; i < object.ComponentCount(); ++i) {
+        components.emplace_back(object.ComponentAt(i));
+    }
+    return components;
+}
+
+}  // namespace
+
+namespace detail {
+uint64_t CurrentFrameForRoutines() {
+    return Runtime::Current().FrameCount();
+}
+double ScaledNowForRoutines() {
+    return Runtime::Current().Elapsed();
+}
+double RealNowForRoutines() {
+    return Runtime::Current().UnscaledElapsed();
+}
+}  // namespace detail
+
+Runtime::Runtime()
+    : previous_(CurrentRuntime()),
+      clock_(std::make_unique<ManualClock>()),
+      store_(std::make_unique<MemoryStore>()) {
+    CurrentRuntime() = this;
+    lastClockSeconds_ = clock_->Seconds();
+}
+
+Runtime::~Runtime() {
+    // Everything still in the scene is disabled and destroyed while the services exist, so that
+    // components can still save and log on their way out.
+    std::vector<Ref<SceneObject>> roots;
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && !object->parent_) roots.emplace_back(*object);
+    }
+    for (auto& root : roots) {
+        if (root) DestroyNow(*root);
+    }
+    for (auto& slot : routines_) {
+        if (slot->handle) slot->handle.destroy();
+    }
+    routines_.clear();
+    delayedCalls_.clear();
+    ReleaseDestroyed();
+    objects_.clear();
+    services_.clear();
+    CurrentRuntime() = previous_;
+}
+
+Runtime& Runtime::Current() {
+    Runtime* current = CurrentRuntime();
+    if (!current) throw std::logic_error("no runtime is current");
+    return *current;
+}
+
+bool Runtime::HasCurrent() {
+    return CurrentRuntime() != nullptr;
+}
+
+void Runtime::SetClock(std::unique_ptr<Clock> clock) {
+    clock_ = std::move(clock);
+    lastClockSeconds_ = clock_->Seconds();
+}
+
+ManualClock* Runtime::GetManualClock() const {
+    return dynamic_cast<ManualClock*>(clock_.get());
+}
+
+void Runtime::SetStore(std::unique_ptr<SettingsStore> store) {
+    store_ = std::move(store);
+}
+
+void Runtime::SetTimeScale(float scale) {
+    if (!(scale >= 0.0f)) {
+        Log::Warning("Time scale " + std::to_string(scale) + " refused: it must be 0 or more");
+        return;
+    }
+    timeScale_ = scale;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Runtime::Frame() {
+    AdvanceClocks();
+    RunFirstStarts();
+    RunPhysicsSteps();
+    DispatchInput();
+    RunFrameSteps();
+    RunDelayedCalls();
+    ResumeRoutines();
+    Draw();
+    ResumeEndOfFrameRoutines();
+    RunDestruction();
+    FinishSceneLoad();
+}
+
+void Runtime::AdvanceClocks() {
+    double now = clock_->Seconds();
+    double delta = std::max(0.0, now - lastClockSeconds_);
+    lastClockSeconds_ = now;
+    if (maxFrameDelta_ > 0.0) delta = std::min(delta, maxFrameDelta_);
+    ++frameCount_;
+    unscaledDelta_ = static_cast<float>(delta);
+    scaledDelta_ = static_cast<float>(delta * timeScale_);
+    unscaledElapsed_ += delta;
+    scaledElapsed_ += delta * timeScale_;
+    physicsAccumulator_ += delta * timeScale_;
+}
+
+void Runtime::RunFirstStarts() {
+    // Components created by a start call start in the next frame.
+    const size_t count = created_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = created_[i];
+        if (component->destroyed_ || !component->awake_ || component->started_) continue;
+        component->started_ = true;
+        SafeCall(*component, "OnStarted", [component] { component->OnStarted(); });
+    }
+}
+
+void Runtime::RunPhysicsSteps() {
+    while (physicsAccumulator_ + kTimeTolerance >= kPhysicsStepSeconds) {
+        physicsAccumulator_ -= kPhysicsStepSeconds;
+        inPhysicsStep_ = true;
+        const size_t count = physicsSteps_.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = physicsSteps_[i];
+            if (!component || component->destroyed_ || !component->awake_ || !component->started_) {
+                continue;
+            }
+            SafeCall(*component, "OnPhysicsStep", [component] { component->OnPhysicsStep(); });
+            if (!component->hasPhysicsStep_) {
+                physicsSteps_[i] = nullptr;
+                needsRelease_ = true;
+            }
+        }
+        if (physicsWorldStep_) physicsWorldStep_(kPhysicsStepSeconds);
+        inPhysicsStep_ = false;
+    }
+    if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
+}
+
+void Runtime::DispatchInput() {
+    for (auto& pump : pumps_)
+        pump();
+
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postedMutex_);
+        tasks.swap(posted_);
+    }
+    for (auto& task : tasks) {
+        try {
+            task();
+        } catch (const std::exception& error) {
+            Log::Error(std::string("A posted task failed: ") + error.what());
+        }
+    }
+
+    std::vector<PointerEvent> events;
+    events.swap(pointerEvents_);
+    for (const PointerEvent& event : events) {
+        SceneObject* target = event.target.Get();
+        if (!target || !target->IsShown()) continue;
+        auto components = ComponentsOf(*target);
+        bool catches = std::any_of(components.begin(), components.end(), [](const auto& c) {
+            return c && c->awake_ && c->CatchesTouches();
+        });
+        if (!catches) continue;
+        for (const Ref<Component>& ref : components) {
+            Component* component = ref.Get();
+            if (!component || !component->awake_) continue;
+            switch (event.kind) {
+                case PointerKind::Down:
+                    SafeCall(*component, "OnPress", [component] { component->OnPress(true); });
+                    break;
+                case PointerKind::Up:
+                    SafeCall(*component, "OnPress", [component] { component->OnPress(false); });
+                    break;
+                case PointerKind::Click:
+                    SafeCall(*component, "OnClick", [component] { component->OnClick(); });
+                    break;
+            }
+        }
+    }
+}
+
+void Runtime::RunFrameSteps() {
+    const size_t count = frameSteps_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = frameSteps_[i];
+        if (!component || component->destroyed_ || !component->awake_ || !component->started_) {
+            continue;
+        }
+        SafeCall(*component, "OnFrame", [component] { component->OnFrame(); });
+        if (!component->hasFrameStep_) {
+            frameSteps_[i] = nullptr;
+            needsRelease_ = true;
+        }
+    }
+}
+
+void Runtime::RunDelayedCalls() {
+    // Calls scheduled while this step runs wait for the next frame, even when already due.
+    const uint64_t limit = nextDelayedSequence_;
+    for (;;) {
+        auto next = delayedCalls_.end();
+        for (auto it = delayedCalls_.begin(); it != delayedCalls_.end(); ++it) {
+            if (it->sequence >= limit || it->due > scaledElapsed_ + kTimeTolerance) continue;
+            if (next == delayedCalls_.end() || it->due < next->due ||
+                (it->due == next->due && it->sequence < next->sequence)) {
+                next = it;
+            }
+        }
+        if (next == delayedCalls_.end()) break;
+        DelayedCall call = std::move(*next);
+        delayedCalls_.erase(next);
+        if (Component* target = call.target.Get()) {
+            SafeCall(*target, "a delayed call", call.call);
+        }
+    }
+}
+
+void Runtime::ResumeRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (!slot.stopped && IsSlotReady(slot, false)) ResumeSlot(slot);
+    }
+    CompactRoutineSlots();
+}
+
+void Runtime::Draw() {
+    if (drawStep_) drawStep_();
+}
+
+void Runtime::ResumeEndOfFrameRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineSlot& slot = *routines_[i];
+        if (!slot.stopped && IsSlotReady(slot, true)) ResumeSlot(slot);
+    }
+    CompactRoutineSlots();
+}
+
+void Runtime::RunDestruction() {
+    std::vector<Ref<SceneObject>> due;
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& entry) {
+        if (!entry.object) return true;
+        if (entry.due > scaledElapsed_ + kTimeTolerance) return false;
+        due.push_back(entry.object);
+        return true;
+    });
+    // Destroy calls may ask for more destruction; a few rounds settle it, the rest waits.
+    for (int round = 0; round < 8 && (!due.empty() || !destroyRequests_.empty()); ++round) {
+        due.insert(due.end(), destroyRequests_.begin(), destroyRequests_.end());
+        destroyRequests_.clear();
+        for (auto& object : due) {
+            if (object) DestroyNow(*object);
+        }
+        due.clear();
+    }
+    ReleaseDestroyed();
+}
+
+void Runtime::FinishSceneLoad() {
+    if (pendingLoads_.empty()) return;
+    std::shared_ptr<SceneLoad> load = pendingLoads_.front();
+    bool ready = frameCount_ >= load->startFrame_ + loadFrames_ &&
+                 unscaledElapsed_ + kTimeTolerance >= load->startRealTime_ + loadSeconds_;
+    if (!ready) return;
+    pendingLoads_.pop_front();
+    ReplaceScene(load->sceneName_);
+    load->done_ = true;
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& created = *object;
+    objects_.push_back(std::move(object));
+    if (parent) created.SetParent(parent, false);
+    if (buildDepth_ > 0) {
+        unborn_.emplace_back(created);
+    } else {
+        created.born_ = true;
+    }
+    return created;
+}
+
+void Runtime::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<SceneObject>> births;
+    births.swap(unborn_);
+    for (auto& object : births) {
+        if (object) object->born_ = true;
+    }
+    // Creation in builder order; an object hidden by an earlier creation call waits.
+    for (auto& ref : births) {
+        SceneObject* object = ref.Get();
+        if (!object || !object->IsShown()) continue;
+        for (auto& component : ComponentsOf(*object)) {
+            if (!object->IsShown()) break;
+            if (component && !component->created_) CreateComponent(*component);
+        }
+    }
+}
+
+Ref<SceneObject> Runtime::Spawn(const Template& recipe, SceneObject* parent) {
+    if (!recipe) {
+        Log::Error("Can't copy a template that has no recipe");
+        return {};
+    }
+    BeginBuild();
+    SceneObject& root = CreateObject(recipe.Name(), parent);
+    Ref<SceneObject> result(root);
+    try {
+        (*recipe.recipe_)(root);
+    } catch (const std::exception& error) {
+        Log::Error("Template '" + recipe.Name() + "' failed to build: " + error.what());
+    }
+    EndBuild();
+    return result;
+}
+
+Ref<SceneObject> Runtime::Copy(const SceneObject& original, SceneObject* parent) {
+    if (!original.IsAlive()) return {};
+    BeginBuild();
+    Ref<SceneObject> result(CloneTree(original, parent));
+    EndBuild();
+    return result;
+}
+
+SceneObject& Runtime::CloneTree(const SceneObject& original, SceneObject* parent) {
+    SceneObject& copy = CreateObject(original.name_, parent);
+    copy.tag_ = original.tag_;
+    copy.shownSelf_ = original.shownSelf_;
+    copy.localPosition_ = original.localPosition_;
+    copy.localRotation_ = original.localRotation_;
+    copy.localScale_ = original.localScale_;
+    copy.UpdateShownInHierarchy();
+    for (const auto& component : original.components_) {
+        if (!component->cloner_) {
+            Log::Error("A " + DemangleTypeName(typeid(*component).name()) + " on '" +
+                       original.name_ + "' can't be copied");
+            continue;
+        }
+        copy.Attach(component->cloner_(*component), component->cloner_);
+    }
+    for (SceneObject* child : original.children_)
+        CloneTree(*child, &copy);
+    return copy;
+}
+
+void Runtime::Destroy(SceneObject& object, float delaySeconds) {
+    if (object.destroyed_) return;
+    if (delaySeconds > 0.0f) {
+        timedDestroys_.push_back({Ref<SceneObject>(object), scaledElapsed_ + delaySeconds});
+        return;
+    }
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyRequests_.emplace_back(object);
+}
+
+void Runtime::DestroyNow(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<Ref<SceneObject>> subtree;
+    CollectPostOrder(object, subtree);
+    for (auto& ref : subtree)
+        ref->destroyed_ = true;
+
+    // Disable everything first (children first), then destroy.
+    for (auto& ref : subtree) {
+        SceneObject& member = *ref;
+        StopObjectRoutines(member);
+        for (auto& component : ComponentsOf(member)) {
+            if (component) RefreshAwake(*component);
+        }
+    }
+    for (auto& ref : subtree) {
+        for (auto& component : ComponentsOf(*ref)) {
+            if (!component || component->destroyed_) continue;
+            component->destroyed_ = true;
+            CancelAllInvokes(*component);
+            StopAllRoutines(*component);
+            if (component->created_) {
+                Component* target = component.Get();
+                SafeCall(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
+            }
+        }
+    }
+    for (auto& ref : subtree) {
+        SceneObject* member = ref.Get();
+        if (!member) continue;
+        for (auto& component : member->components_)
+            component->EndLife();
+        if (member->parent_) std::erase(member->parent_->children_, member);
+        member->parent_ = nullptr;
+        member->EndLife();
+    }
+    needsRelease_ = true;
+}
+
+void Runtime::ReleaseDestroyed() {
+    if (!needsRelease_) return;
+    needsRelease_ = false;
+    auto gone = [](Component* component) { return !component || component->destroyed_; };
+    std::erase_if(created_, gone);
+    std::erase_if(frameSteps_, gone);
+    std::erase_if(physicsSteps_, gone);
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+SceneObject* Runtime::FindObject(std::string_view name) const {
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && object->born_ && object->name_ == name) return object.get();
+    }
+    return nullptr;
+}
+
+size_t Runtime::ObjectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(),
+                                             [](const auto& o) { return o->IsAlive(); }));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+template <class F>
+void Runtime::SafeCall(const Component& component, const char* what, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        const SceneObject* object = component.object_;
+        Log::Error(std::string(what) + " of " + DemangleTypeName(typeid(component).name()) +
+                   (object ? " on '" + object->name_ + "'" : std::string()) +
+                   " failed: " + error.what());
+    }
+}
+
+void Runtime::CreateComponent(Component& component) {
+    if (component.created_ || component.destroyed_) return;
+    component.created_ = true;
+    created_.push_back(&component);
+    frameSteps_.push_back(&component);
+    physicsSteps_.push_back(&component);
+    Component* target = &component;
+    SafeCall(component, "OnCreated", [target] { target->OnCreated(); });
+    RefreshAwake(component);
+}
+
+void Runtime::RefreshAwake(Component& component) {
+    const SceneObject& object = *component.object_;
+    bool awake = component.created_ && !component.destroyed_ && component.enabled_ &&
+                 object.born_ && object.shownInHierarchy_ && !object.destroyed_;
+    if (awake == component.awake_) return;
+    component.awake_ = awake;
+    Component* target = &component;
+    if (awake) {
+        SafeCall(component, "OnEnabled", [target] { target->OnEnabled(); });
+    } else {
+        SafeCall(component, "OnDisabled", [target] { target->OnDisabled(); });
+    }
+}
+
+void Runtime::ActivateSubtree(SceneObject& root) {
+    std::vector<Ref<SceneObject>> subtree;
+    CollectPreOrder(root, subtree);
+    for (auto& ref : subtree) {
+        SceneObject* object = ref.Get();
+        if (!object || !object->IsShown() || object->destroyed_) continue;
+        for (auto& component : ComponentsOf(*object)) {
+            if (!object->IsShown()) break;
+            if (!component) continue;
+            if (component->created_) {
+                RefreshAwake(*component);
+            } else {
+                CreateComponent(*component);
+            }
+        }
+    }
+}
+
+void Runtime::DeactivateSubtree(SceneObject& root) {
+    std::vector<Ref<SceneObject>> subtree;
+    CollectPostOrder(root, subtree);
+    for (auto& ref : subtree) {
+        SceneObject* object = ref.Get();
+        if (!object || object->IsShown()) continue;
+        StopObjectRoutines(*object);
+        for (auto& component : ComponentsOf(*object)) {
+            if (component) RefreshAwake(*component);
+        }
+    }
+}
+
+void Runtime::HierarchyChanged(SceneObject& object, bool wasShown) {
+    object.UpdateShownInHierarchy();
+    if (!object.born_ || object.destroyed_ || wasShown == object.IsShown()) return;
+    if (object.IsShown()) {
+        ActivateSubtree(object);
+    } else {
+        DeactivateSubtree(object);
+    }
+}
+
+void Runtime::Quit() {
+    const size_t count = created_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = created_[i];
+        if (component->destroyed_) continue;
+        SafeCall(*component, "OnQuit", [component] { component->OnQuit(); });
+    }
+    quitRequested_ = true;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::RegisterScene(std::string name, SceneBuilder builder) {
+    scenes_[std::move(name)] = std::move(builder);
+}
+
+bool Runtime::HasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
+
+void Runtime::LoadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + std::string(name) + "' is not registered");
+        return;
+    }
+    ReplaceScene(std::string(name));
+}
+
+std::shared_ptr<const SceneLoad> Runtime::LoadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->sceneName_ = std::string(name);
+    load->startFrame_ = frameCount_;
+    load->startRealTime_ = unscaledElapsed_;
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + std::string(name) + "' is not registered");
+        load->failed_ = true;
+        load->done_ = true;
+        return load;
+    }
+    pendingLoads_.push_back(load);
+    return load;
+}
+
+bool Runtime::IsLoadingScene() const {
+    return !pendingLoads_.empty();
+}
+
+void Runtime::SetSceneLoadDuration(uint64_t frames, double realSeconds) {
+    loadFrames_ = std::max<uint64_t>(frames, 1);
+    loadSeconds_ = std::max(realSeconds, 0.0);
+}
+
+void Runtime::ReplaceScene(const std::string& name) {
+    std::vector<Ref<SceneObject>> leaving;
+    for (const auto& object : objects_) {
+        if (object->IsAlive() && object->born_ && !object->parent_ && !object->survivesLoads_) {
+            leaving.emplace_back(*object);
+        }
+    }
+    for (auto& object : leaving) {
+        if (object) DestroyNow(*object);
+    }
+    ReleaseDestroyed();
+    BuildScene(name);
+}
+
+void Runtime::BuildScene(const std::string& name) {
+    currentScene_ = name;
+    auto builder = scenes_.find(name);
+    BeginBuild();
+    try {
+        builder->second(*this);
+    } catch (const std::exception& error) {
+        Log::Error("Scene '" + name + "' failed to build: " + error.what());
+    }
+    EndBuild();
+}
+
+// ---------------------------------------------------------------- input
+
+void Runtime::Tap(SceneObject& target) {
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Down});
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Up});
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Click});
+}
+
+void Runtime::Press(SceneObject& target, bool down) {
+    pointerEvents_.push_back(
+        {Ref<SceneObject>(target), down ? PointerKind::Down : PointerKind::Up});
+}
+
+void Runtime::Click(SceneObject& target) {
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Click});
+}
+
+void Runtime::Post(std::function<void()> task) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(task));
+}
+
+void Runtime::AddPump(std::function<void()> pump) {
+    pumps_.push_back(std::move(pump));
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle Runtime::StartRoutine(Component& owner, std::string name, Routine routine) {
+    if (!routine) return {};
+    if (!owner.object_->IsShown() || owner.destroyed_) {
+        Log::Warning("Routine" + (name.empty() ? std::string() : " '" + name + "'") +
+                     " couldn't be started: its object '" + owner.object_->name_ + "' is hidden");
+        return {};
+    }
+    auto slot = std::make_unique<RoutineSlot>();
+    slot->id = nextRoutineId_++;
+    slot->handle = routine.Release();
+    slot->owner = Ref<Component>(owner);
+    slot->name = std::move(name);
+    RoutineSlot& started = *slot;
+    routines_.push_back(std::move(slot));
+    RoutineHandle handle(started.id);
+    ResumeSlot(started);
+    return handle;
+}
+
+bool Runtime::IsSlotReady(const RoutineSlot& slot, bool endOfFrame) const {
+    const auto& promise = slot.handle.promise();
+    if (endOfFrame) {
+        return promise.wait == RoutineWait::EndOfFrame && promise.frame <= frameCount_;
+    }
+    // A routine never resumes in the frame in which it began to wait.
+    if (promise.frame >= frameCount_) return false;
+    switch (promise.wait) {
+        case RoutineWait::None:
+        case RoutineWait::NextFrame:
+            return true;
+        case RoutineWait::ScaledSeconds:
+            return scaledElapsed_ + kTimeTolerance >= promise.until;
+        case RoutineWait::RealSeconds:
+            return unscaledElapsed_ + kTimeTolerance >= promise.until;
+        case RoutineWait::EndOfFrame:
+            return false;
+        case RoutineWait::SceneLoad:
+            return !promise.load || promise.load->IsDone();
+        case RoutineWait::Condition:
+            return !promise.condition || promise.condition();
+    }
+    return false;
+}
+
+void Runtime::ResumeSlot(RoutineSlot& slot) {
+    auto& promise = slot.handle.promise();
+    bool selfGone = promise.self && !promise.self->alive;
+    if (!slot.owner || selfGone) {
+        DestroySlot(slot);
+        return;
+    }
+    promise.wait = RoutineWait::None;
+    promise.condition = nullptr;
+    promise.load.reset();
+    slot.running = true;
+    slot.handle.resume();
+    slot.running = false;
+    if (promise.error) {
+        std::string what = "unknown error";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& error) {
+            what = error.what();
+        } catch (...) {
+        }
+        Log::Error("Routine" + (slot.name.empty() ? std::string() : " '" + slot.name + "'") +
+                   " failed: " + what);
+        DestroySlot(slot);
+        return;
+    }
+    if (slot.stopped || slot.handle.done()) DestroySlot(slot);
+}
+
+void Runtime::DestroySlot(RoutineSlot& slot) {
+    slot.stopped = true;
+    routinesNeedCompaction_ = true;
+    // A routine that stops itself (or destroys its own object) is torn down once it suspends.
+    if (slot.running || !slot.handle) return;
+    auto handle = std::exchange(slot.handle, {});
+    handle.destroy();
+}
+
+void Runtime::CompactRoutineSlots() {
+    if (!routinesNeedCompaction_) return;
+    routinesNeedCompaction_ = false;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& slot) {
+        return slot->stopped && !slot->running && !slot->handle;
+    });
+}
+
+void Runtime::StopRoutine(const Component& owner, const RoutineHandle& handle) {
+    for (auto& slot : routines_) {
+        if (slot->id == handle.Id() && slot->owner == &owner && !slot->stopped) DestroySlot(*slot);
+    }
+}
+
+void Runtime::StopRoutines(const Component& owner, std::string_view name) {
+    for (auto& slot : routines_) {
+        if (!slot->stopped && slot->name == name && slot->owner == &owner) DestroySlot(*slot);
+    }
+}
+
+void Runtime::StopAllRoutines(const Component& owner) {
+    for (auto& slot : routines_) {
+        if (!slot->stopped && slot->owner == &owner) DestroySlot(*slot);
+    }
+}
+
+void Runtime::StopObjectRoutines(const SceneObject& object) {
+    for (auto& slot : routines_) {
+        if (slot->stopped) continue;
+        Component* owner = slot->owner.Get();
+        if (!owner || owner->object_ == &object) DestroySlot(*slot);
+    }
+}
+
+bool Runtime::IsRoutineRunning(const RoutineHandle& handle) const {
+    return std::any_of(routines_.begin(), routines_.end(),
+                       [&](const auto& slot) { return slot->id == handle.Id() && !slot->stopped; });
+}
+
+size_t Runtime::RoutineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](const auto& slot) { return !slot->stopped; }));
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Runtime::ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
+                             float seconds) {
+    if (target.destroyed_) return;
+    delayedCalls_.push_back({nextDelayedSequence_++, Ref<Component>(target), key, std::move(call),
+                             scaledElapsed_ + std::max(0.0f, seconds)});
+}
+
+void Runtime::CancelInvoke(const Component& target, const MethodKey& key) {
+    std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
+        return call.target == &target && call.key == key;
+    });
+}
+
+void Runtime::CancelAllInvokes(const Component& target) {
+    std::erase_if(delayedCalls_,
+                  [&](const DelayedCall& call) { return !call.target || call.target == &target; });
+}
+
+bool Runtime::IsInvoking(const Component& target, const MethodKey& key) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
+        return call.target == &target && call.key == key;
+    });
+}
+
+}  // namespace silkline

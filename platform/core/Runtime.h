@@ -1,0 +1,300 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Component.h"
+#include "platform/core/MethodKey.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneLoad.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+
+namespace silkline {
+
+class SettingsStore;
+
+using SceneBuilder = std::function<void(Runtime&)>;
+
+// The game platform's heart: it owns the scene's objects, runs the frame loop, and holds the
+// services that components reach (clock, settings store, ...). One runtime is current at a time;
+// the static facades (FrameTime, Settings, ...) act on it.
+//
+// A new runtime comes with deterministic services (manual clock, in-memory store), which is what
+// tests want; hosts install the real ones before the first scene is loaded.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // ---- services
+    Clock& GetClock() const { return *clock_; }
+    void SetClock(std::unique_ptr<Clock> clock);
+    // The manual clock when one is installed (the default), else nullptr.
+    ManualClock* GetManualClock() const;
+    SettingsStore& Store() const { return *store_; }
+    void SetStore(std::unique_ptr<SettingsStore> store);
+    // Frames longer than this are cut down to it, so that a stall (a debugger, a slow disk)
+    // does not turn into a burst of physics steps. 0 disables the limit.
+    void SetMaxFrameDelta(double seconds) { maxFrameDelta_ = seconds; }
+
+    // Further services (audio, the ad network, ...) are kept by type. Each service module
+    // offers an accessor that installs its deterministic default on first use. Services live
+    // until after the last object has been destroyed.
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T& SetService(std::unique_ptr<T> service) {
+        T& installed = *service;
+        services_[std::type_index(typeid(T))] = std::shared_ptr<void>(std::move(service));
+        return installed;
+    }
+    template <class T>
+    T& Service() {
+        if (T* found = FindService<T>()) return *found;
+        return SetService(std::make_unique<T>());
+    }
+
+    // ---- objects
+    // A new, shown object. During a scene build or a template recipe it is added to the scene
+    // when the build ends; otherwise at once.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Builds a fresh copy of the template; with a parent, the copy keeps its local pose under it.
+    Ref<SceneObject> Spawn(const Template& recipe, SceneObject* parent = nullptr);
+    // Copies a live object with its children and its components' field values.
+    Ref<SceneObject> Copy(const SceneObject& original, SceneObject* parent = nullptr);
+    // Destroys the object and its children at the end of this frame, or after `delaySeconds` of
+    // scaled time.
+    void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+    // Destroys at once: disable and destroy calls run now, and every reference reads empty on
+    // return.
+    void DestroyNow(SceneObject& object);
+
+    template <class T>
+    std::vector<T*> FindAll() const;
+    template <class T>
+    T* FindFirst() const;
+    SceneObject* FindObject(std::string_view name) const;
+    size_t ObjectCount() const;
+
+    // ---- scenes
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Replaces the current scene at once (host start-up and tests).
+    void LoadScene(std::string_view name);
+    // Starts a load; the scene is replaced at the end of a later frame.
+    std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
+    bool IsLoadingScene() const;
+    const std::string& CurrentSceneName() const { return currentScene_; }
+    // How long an asynchronous load takes at least: a number of frames and real seconds.
+    void SetSceneLoadDuration(uint64_t frames, double realSeconds);
+
+    // ---- input and the outside world
+    // A touch on the object as a player makes it: press down, press up, click. Delivered in the
+    // input step of the next frame.
+    void Tap(SceneObject& target);
+    void Press(SceneObject& target, bool down);
+    void Click(SceneObject& target);
+    // Runs `task` on the frame thread in the input step of the next frame. Safe from any thread.
+    void Post(std::function<void()> task);
+    // Called every frame in the input step, before posted tasks run (for services that poll).
+    void AddPump(std::function<void()> pump);
+
+    // ---- hooks of later services
+    void SetPhysicsWorldStep(std::function<void(float)> step) {
+        physicsWorldStep_ = std::move(step);
+    }
+    void SetDrawStep(std::function<void()> draw) { drawStep_ = std::move(draw); }
+
+    // ---- the loop
+    // Runs one frame with the time that the clock moved since the previous one.
+    void Frame();
+    // Tells every component that the application quits, and asks the host to stop.
+    void Quit();
+    bool IsQuitRequested() const { return quitRequested_; }
+
+    // ---- time (read through FrameTime)
+    float Delta() const { return inPhysicsStep_ ? kPhysicsStepSeconds : scaledDelta_; }
+    float UnscaledDelta() const { return unscaledDelta_; }
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float scale);
+    double Elapsed() const { return scaledElapsed_; }
+    double UnscaledElapsed() const { return unscaledElapsed_; }
+    uint64_t FrameCount() const { return frameCount_; }
+
+    // ---- used by components
+    RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine);
+    void StopRoutine(const Component& owner, const RoutineHandle& handle);
+    void StopRoutines(const Component& owner, std::string_view name);
+    void StopAllRoutines(const Component& owner);
+    bool IsRoutineRunning(const RoutineHandle& handle) const;
+    size_t RoutineCount() const;
+    void ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
+                        float seconds);
+    void CancelInvoke(const Component& target, const MethodKey& key);
+    void CancelAllInvokes(const Component& target);
+    bool IsInvoking(const Component& target, const MethodKey& key) const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    static constexpr float kPhysicsStepSeconds = 0.02f;
+
+    struct RoutineSlot {
+        uint64_t id = 0;
+        Routine::Handle handle;
+        Ref<Component> owner;
+        std::string name;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        uint64_t sequence = 0;
+        Ref<Component> target;
+        MethodKey key;
+        std::function<void()> call;
+        double due = 0.0;
+    };
+    struct TimedDestroy {
+        Ref<SceneObject> object;
+        double due = 0.0;
+    };
+    enum class PointerKind { Down, Up, Click };
+    struct PointerEvent {
+        Ref<SceneObject> target;
+        PointerKind kind;
+    };
+
+    // The frame, step by step, in this order.
+    void AdvanceClocks();
+    void RunFirstStarts();
+    void RunPhysicsSteps();
+    void DispatchInput();
+    void RunFrameSteps();
+    void RunDelayedCalls();
+    void ResumeRoutines();
+    void Draw();
+    void ResumeEndOfFrameRoutines();
+    void RunDestruction();
+    void FinishSceneLoad();
+
+    // Lifecycle machinery.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    void CreateComponent(Component& component);
+    void RefreshAwake(Component& component);
+    void ActivateSubtree(SceneObject& root);
+    void DeactivateSubtree(SceneObject& root);
+    void HierarchyChanged(SceneObject& object, bool wasShown);
+    void ReplaceScene(const std::string& name);
+    void BuildScene(const std::string& name);
+    void ReleaseDestroyed();
+    void StopObjectRoutines(const SceneObject& object);
+    SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
+    template <class F>
+    void SafeCall(const Component& component, const char* what, F&& call);
+    void ResumeSlot(RoutineSlot& slot);
+    void DestroySlot(RoutineSlot& slot);
+    void CompactRoutineSlots();
+    bool IsSlotReady(const RoutineSlot& slot, bool endOfFrame) const;
+
+    Runtime* previous_ = nullptr;
+
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<SettingsStore> store_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    double lastClockSeconds_ = 0.0;
+    double maxFrameDelta_ = 0.0;
+
+    float timeScale_ = 1.0f;
+    float scaledDelta_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    double scaledElapsed_ = 0.0;
+    double unscaledElapsed_ = 0.0;
+    double physicsAccumulator_ = 0.0;
+    uint64_t frameCount_ = 0;
+    bool inPhysicsStep_ = false;
+    bool quitRequested_ = false;
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> created_;
+    std::vector<Component*> frameSteps_;
+    std::vector<Component*> physicsSteps_;
+    bool needsRelease_ = false;
+    int buildDepth_ = 0;
+    std::vector<Ref<SceneObject>> unborn_;
+
+    std::vector<Ref<SceneObject>> destroyRequests_;
+    std::vector<TimedDestroy> timedDestroys_;
+
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    uint64_t nextRoutineId_ = 1;
+    bool routinesNeedCompaction_ = false;
+
+    std::vector<DelayedCall> delayedCalls_;
+    uint64_t nextDelayedSequence_ = 1;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string currentScene_;
+    std::deque<std::shared_ptr<SceneLoad>> pendingLoads_;
+    uint64_t loadFrames_ = 2;
+    double loadSeconds_ = 0.0;
+
+    std::vector<PointerEvent> pointerEvents_;
+    std::vector<std::function<void()>> pumps_;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+
+    std::function<void(float)> physicsWorldStep_;
+    std::function<void()> drawStep_;
+};
+
+template <class T>
+std::vector<T*> Runtime::FindAll() const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+        if (!object->IsAlive() || !object->born_) continue;
+        auto typed = object->FindAll<T>();
+        found.insert(found.end(), typed.begin(), typed.end());
+    }
+    return found;
+}
+
+template <class T>
+T* Runtime::FindFirst() const {
+    for (const auto& object : objects_) {
+        if (!object->IsAlive() || !object->born_) continue;
+        if (T* found = object->Find<T>()) return found;
+    }
+    return nullptr;
+}
+
+// Shorthands on the current runtime, for component code.
+inline SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr) {
+    return Runtime::Current().CreateObject(std::move(name), parent);
+}
+inline Ref<SceneObject> Spawn(const Template& recipe, SceneObject* parent = nullptr) {
+    return Runtime::Current().Spawn(recipe, parent);
+}
+inline void Destroy(SceneObject& object, float delaySeconds = 0.0f) {
+    Runtime::Current().Destroy(object, delaySeconds);
+}
+
+}  // namespace silkline

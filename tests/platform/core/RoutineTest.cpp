@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "support/PlatformTest.h"
+
+namespace silkline::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Worker : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+    Routine Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            journal->push_back("frame " + std::to_string(FrameTime::FrameCount()));
+            co_await NextFrame{};
+        }
+        journal->push_back("done");
+    }
+    Routine Scaled(float seconds) {
+        co_await WaitSeconds{seconds};
+        journal->push_back("scaled at " + std::to_string(FrameTime::FrameCount()));
+    }
+    Routine Real(float seconds) {
+        co_await WaitRealSeconds{seconds};
+        journal->push_back("real at " + std::to_string(FrameTime::FrameCount()));
+    }
+    Routine Forever(std::string label) {
+        for (;;) {
+            journal->push_back(label);
+            co_await NextFrame{};
+        }
+    }
+    Routine DestroyOwnObject() {
+        journal->push_back("before");
+        co_await NextFrame{};
+        GetRuntime().DestroyNow(Object());
+        journal->push_back("after destroy, still running until the next wait");
+        co_await NextFrame{};
+        journal->push_back("never");
+    }
+    Routine Load(std::string scene) {
+        auto load = GetRuntime().LoadSceneAsync(scene);
+        co_await WaitForLoad{load};
+        journal->push_back("loaded at " + std::to_string(FrameTime::FrameCount()));
+    }
+};
+
+class RoutineTest : public PlatformTest {
+protected:
+    Worker& MakeWorker(const char* name = "worker") {
+        auto& worker = runtime().CreateObject(name).Add<Worker>();
+        worker.journal = &journal;
+        return worker;
+    }
+    std::vector<std::string> journal;
+};
+
+TEST_F(RoutineTest, StartingRunsToTheFirstWaitAndEachFrameResumesOnce) {
+    auto& worker = MakeWorker();
+    worker.StartRoutine(worker.Frames(2));
+    EXPECT_THAT(journal, ElementsAre("frame 0"));
+    Step();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("frame 0", "frame 1", "done"));
+    EXPECT_EQ(runtime().RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
+    auto& worker = MakeWorker();
+    runtime().SetTimeScale(0.0f);
+    worker.StartRoutine(worker.Scaled(1.0f));
+    worker.StartRoutine(worker.Real(1.0f));
+    RunFor(2.0, 0.1);
+    EXPECT_THAT(journal, ElementsAre("real at 10"));
+    runtime().SetTimeScale(2.0f);
+    RunFor(0.5, 0.1);
+    EXPECT_THAT(journal, ElementsAre("real at 10", "scaled at 25"));
+}
+
+TEST_F(RoutineTest, RoutinesStopByHandleByNameAndWithTheirObject) {
+    auto& worker = MakeWorker();
+    auto byHandle = worker.StartRoutine(worker.Forever("handle"));
+    worker.StartRoutine("named", worker.Forever("named"));
+    worker.StartRoutine("named", worker.Forever("named too"));
+    worker.StartRoutine(worker.Forever("kept"));
+    journal.clear();
+
+    worker.StopRoutine(byHandle);
+    worker.StopRoutine("named");
+    EXPECT_FALSE(worker.IsRoutineRunning(byHandle));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("kept"));
+
+    journal.clear();
+    worker.Object().Hide();
+    Step();
+    worker.Object().Show();
+    Step();
+    EXPECT_TRUE(journal.empty()) << "hiding the object stopped its routines for good";
+    EXPECT_EQ(runtime().RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, AHiddenObjectCannotStartARoutine) {
+    auto& worker = MakeWorker("sleeper");
+    worker.Object().Hide();
+    EXPECT_FALSE(worker.StartRoutine(worker.Forever("x")));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(log.Contains("Routine couldn't be started: its object 'sleeper' is hidden"));
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsObjectStopsAtItsNextWait) {
+    auto& worker = MakeWorker();
+    worker.StartRoutine(worker.DestroyOwnObject());
+    Step();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("before", "after destroy, still running until the next wait"));
+    EXPECT_EQ(runtime().RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, AMemberRoutineRunningOnAnotherObjectStopsWhenItsOwnComponentGoes) {
+    auto& host = MakeWorker("host");
+    auto& other = MakeWorker("other");
+    // The routine belongs to host's object but is a member of `other`.
+    host.StartRoutine(other.Forever("other's member"));
+    journal.clear();
+    runtime().DestroyNow(other.Object());
+    Step();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(RoutineTest, AWaitForASceneLoadResumesInTheFrameAfterTheSceneWasReplaced) {
+    runtime().RegisterScene("next", [](Runtime&) {});
+    auto& worker = MakeWorker();
+    worker.Object().SurviveSceneLoads();
+    runtime().SetSceneLoadDuration(3, 0.0);
+    worker.StartRoutine(worker.Load("next"));
+    EXPECT_TRUE(runtime().IsLoadingScene());
+    Step();
+    Step();
+    EXPECT_TRUE(runtime().IsLoadingScene());
+    Step();  // frame 3: the scene is replaced at its end
+    EXPECT_FALSE(runtime().IsLoadingScene());
+    EXPECT_TRUE(journal.empty());
+    Step();
+    EXPECT_THAT(journal, ElementsAre("loaded at 4"));
+}
+
+}  // namespace
+}  // namespace silkline::testing
