@@ -14,6 +14,9 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
+    // The store of the current runtime.
+    static SettingsStore& Current();
+
     virtual int32_t GetInt(std::string_view key, int32_t defaultValue = 0) = 0;
     virtual void SetInt(std::string_view key, int32_t value) = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) = 0;

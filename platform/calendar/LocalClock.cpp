@@ -1,0 +1,29 @@
+#include "platform/calendar/LocalClock.h"
+
+#include "platform/core/Runtime.h"
+
+#include "platform/calendar/SystemTimeZone.h"
+#include "platform/calendar/SystemWallClock.h"
+
+namespace silkline {
+
+LocalClock& LocalClock::Current() {
+    return Runtime::Current().Service<LocalClock>();
+}
+
+LocalClock::LocalClock() : LocalClock(nullptr, nullptr) {}
+
+LocalClock::LocalClock(std::unique_ptr<WallClock> clock, std::unique_ptr<TimeZone> zone) {
+    SetWallClock(std::move(clock));
+    SetTimeZone(std::move(zone));
+}
+
+void LocalClock::SetWallClock(std::unique_ptr<WallClock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_unique<SystemWallClock>();
+}
+
+void LocalClock::SetTimeZone(std::unique_ptr<TimeZone> zone) {
+    zone_ = zone ? std::move(zone) : std::make_unique<SystemTimeZone>();
+}
+
+}  // namespace silkline

@@ -1,0 +1,7 @@
+#include "platform/calendar/WallClock.h"
+
+namespace silkline {
+
+WallClock::~WallClock() = default;
+
+}  // namespace silkline

@@ -1,0 +1,48 @@
+#include "platform/screen/UrlOpener.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/log/Log.h"
+
+namespace silkline {
+
+namespace {
+
+// Control characters are shown escaped so that a refused URL cannot break the log's lines.
+std::string Printable(std::string_view url) {
+    std::string text;
+    for (char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+UrlOpener::~UrlOpener() = default;
+
+bool UrlOpener::IsAcceptable(std::string_view url) {
+    if (url.empty() || url.front() == '-') return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+bool UrlOpener::Open(std::string_view url) {
+    if (!IsAcceptable(url)) {
+        Log::Warning("Refused to open the URL \"" + Printable(url) + "\"");
+        return false;
+    }
+    return Launch(std::string(url));
+}
+
+}  // namespace silkline
