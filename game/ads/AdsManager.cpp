@@ -1,0 +1,173 @@
+#include "game/ads/AdsManager.h"
+
+#include <algorithm>
+
+#include "platform/core/FrameTime.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/log/Log.h"
+
+namespace silkline {
+
+void AdsManager::Write(const std::string& line) {
+    if (AdsManager* facade = Instance.Get(); facade && facade->useLogging) Log::Info(line);
+}
+
+void AdsManager::SetKeys(std::string bannerID_, std::string interstitialID_,
+                         std::string rewardedID_, std::string sdkKey_) {
+    bannerID = std::move(bannerID_);
+    interstitialID = std::move(interstitialID_);
+    rewardedID = std::move(rewardedID_);
+    sdkKey = std::move(sdkKey_);
+}
+
+void AdsManager::InitAwake() {
+    if (dntDestroyOnLoad) {
+        Object().SurviveSceneLoads();
+        if (Instance && Instance.Get() != this) {
+            // The facade that came first keeps its registration and its timer.
+            GetRuntime().DestroyNow(Object());
+            return;
+        }
+    }
+    Instance = Ref<AdsManager>(this);
+    isInit = false;
+    // A timer whose facade went with its scene goes on in this one.
+    if (!canShowInterstitial && !IsInvoking(&AdsManager::UpdateInterstitialAvailable)) {
+        StartInterstitialTimer(
+            static_cast<float>(std::max(0.0, interstitialTimerDeadline - FrameTime::Elapsed())));
+    }
+}
+
+void AdsManager::OnDestroyed() {
+    CancelInvoke(&AdsManager::UpdateInterstitialAvailable);
+}
+
+void AdsManager::StartInterstitialTimer(float seconds) {
+    interstitialTimerDeadline = FrameTime::Elapsed() + seconds;
+    Invoke(&AdsManager::UpdateInterstitialAvailable, seconds);
+}
+
+void AdsManager::InitAds(IAds& newAdsScript) {
+    adsScript = Ref<IAds>(&newAdsScript);
+    newAdsScript.OnRewardedAdComplete.Subscribe(
+        Handler<>::Function(&AdsManager::RewardedVideoCompleted));
+    isInit = true;
+    OnAdsInitEvent.Raise();
+    Write("AdsManager initialized!");
+}
+
+void AdsManager::RewardedVideoCompleted() {
+    OnRewardedVideoShown_Lock.Raise();
+    OnRewardedVideoShown.Clear();
+}
+
+void AdsManager::ShowBanner() {
+    if (!isInit) return;
+    Write("AdsManager ShowBanner!");
+    if (IAds* provider = adsScript.Get()) provider->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+    if (!isInit) return;
+    Write("AdsManager HideBanner!");
+    if (IAds* provider = adsScript.Get()) provider->HideBanner();
+}
+
+void AdsManager::ShowInterstitial(bool instantShow, Handler<> callback) {
+    if (!isInit || !(instantShow || canShowInterstitial)) return;
+    AdsManager* facade = Instance.Get();
+    IAds* provider = adsScript.Get();
+    if (!facade || !provider) return;
+    Write(instantShow ? "AdsManager ShowInterstitial! Instant!" : "AdsManager ShowInterstitial!");
+    if (callback.IsSet()) {
+        facade->_interstitialShownCallbacks.push_back(std::move(callback));
+        provider->OnInterstitialPlayed.Subscribe(Handler<>::Function(&AdsManager::InvokeCallbacks));
+    }
+    provider->ShowInterstitial();
+    if (!instantShow) {
+        canShowInterstitial = false;
+        facade->StartInterstitialTimer(facade->timeBetweenIntBanner);
+    }
+}
+
+void AdsManager::UpdateInterstitialAvailable() {
+    canShowInterstitial = true;
+    Write("AdsManager Can Show Interstitial!");
+}
+
+void AdsManager::RestartInterstitialTimer() {
+    AdsManager* facade = Instance.Get();
+    if (!facade) return;
+    facade->CancelInvoke(&AdsManager::UpdateInterstitialAvailable);
+    canShowInterstitial = false;
+    facade->StartInterstitialTimer(facade->timeBetweenIntBanner);
+    Write("AdsManager Restart Interstitial Timer!");
+}
+
+void AdsManager::InvokeCallbacks() {
+    if (IAds* provider = adsScript.Get()) {
+        provider->OnInterstitialPlayed.Unsubscribe(
+            Handler<>::Function(&AdsManager::InvokeCallbacks));
+    }
+    AdsManager* facade = Instance.Get();
+    if (!facade) return;
+    // Run from a copy so that a callback cannot disturb the walk; a callback that throws ends
+    // the run and leaves the list as it was.
+    std::vector<Handler<>> callbacks = facade->_interstitialShownCallbacks;
+    for (const Handler<>& callback : callbacks)
+        callback();
+    facade->_interstitialShownCallbacks.clear();
+}
+
+void AdsManager::ShowRewarded() {
+    if (!isInit) return;
+    Write("AdsManager ShowRewarded!");
+    if (IAds* provider = adsScript.Get()) {
+        Event<> callback = OnRewardedVideoShown;
+        provider->ShowRewarded(callback);
+    }
+}
+
+void AdsManager::ShowRewarded(Handler<> _onRewardedVideoShown) {
+    AdsManager* facade = Instance.Get();
+    if (!facade) return;
+    if (_onRewardedVideoShown.IsSet() && facade->autoUseRewardEvents) _onRewardedVideoShown();
+    if (!isInit) return;
+    Write("AdsManager ShowRewarded!");
+    if (IAds* provider = adsScript.Get()) {
+        Event<> callback;
+        if (_onRewardedVideoShown.IsSet()) callback.Subscribe(std::move(_onRewardedVideoShown));
+        provider->ShowRewarded(callback);
+    }
+    RestartInterstitialTimer();
+}
+
+void AdsManager::DisableAds() {
+    if (!Instance) return;
+    Write("AdsManager DisableAds!");
+    if (isInit) {
+        DelayedDisableAds();
+    } else {
+        OnAdsInitEvent.Subscribe(Handler<>::Function(&AdsManager::DelayedDisableAds));
+    }
+}
+
+void AdsManager::DelayedDisableAds() {
+    Write("AdsManager Delayed DisableAds!");
+    OnAdsInitEvent.Unsubscribe(Handler<>::Function(&AdsManager::DelayedDisableAds));
+    if (IAds* provider = adsScript.Get()) provider->DisableAds();
+}
+
+bool AdsManager::IsRewardedAvailable() {
+    if (!isInit) return false;
+    IAds* provider = adsScript.Get();
+    if (!provider) return false;
+    if (AdsManager* facade = Instance.Get(); facade && facade->useLogging) {
+        Log::Info(std::string("AdsManager IsRewardedAvailable: ") +
+                  (provider->IsRewardedAvailable() ? "True" : "False"));
+    }
+    return provider->IsRewardedAvailable();
+}
+
+}  // namespace silkline
