@@ -163,11 +163,13 @@ void Runtime::AdvanceClocks() {
 }
 
 void Runtime::RunFirstStarts() {
-    // Components created by a start call start in the next frame.
-    const size_t count = created_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = created_[i];
-        if (component->destroyed_ || !component->awake_ || component->started_) continue;
+    // Components that become ready during a start call start in the next frame.
+    std::vector<Ref<Component>> ready;
+    ready.swap(pendingStarts_);
+    for (const Ref<Component>& ref : ready) {
+        Component* component = ref.Get();
+        if (!component || component->destroyed_ || component->started_) continue;
+        if (!component->awake_) continue;  // queued again when it wakes up
         component->started_ = true;
         SafeCall(*component, "OnStarted", [component] { component->OnStarted(); });
     }
@@ -241,16 +243,27 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::RunFrameSteps() {
+    // The hottest loop of the frame: one try block around the whole walk keeps it tight, and a
+    // failing step resumes the walk after the component that failed.
     const size_t count = frameSteps_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = frameSteps_[i];
-        if (!component || component->destroyed_ || !component->awake_ || !component->started_) {
-            continue;
-        }
-        SafeCall(*component, "OnFrame", [component] { component->OnFrame(); });
-        if (!component->hasFrameStep_) {
-            frameSteps_[i] = nullptr;
-            needsRelease_ = true;
+    size_t i = 0;
+    while (i < count) {
+        try {
+            for (; i < count; ++i) {
+                Component* component = frameSteps_[i];
+                if (!component || component->destroyed_ || !component->awake_ ||
+                    !component->started_) {
+                    continue;
+                }
+                component->OnFrame();
+                if (!component->hasFrameStep_) {
+                    frameSteps_[i] = nullptr;
+                    needsRelease_ = true;
+                }
+            }
+        } catch (const std::exception& error) {
+            LogFailure(*frameSteps_[i], "OnFrame", error);
+            ++i;
         }
     }
 }
@@ -482,15 +495,20 @@ size_t Runtime::ObjectCount() const {
 
 // ---------------------------------------------------------------- lifecycle
 
+void Runtime::LogFailure(const Component& component, const char* what,
+                         const std::exception& error) {
+    const SceneObject* object = component.object_;
+    Log::Error(std::string(what) + " of " + DemangleTypeName(typeid(component).name()) +
+               (object ? " on '" + object->name_ + "'" : std::string()) +
+               " failed: " + error.what());
+}
+
 template <class F>
 void Runtime::SafeCall(const Component& component, const char* what, F&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        const SceneObject* object = component.object_;
-        Log::Error(std::string(what) + " of " + DemangleTypeName(typeid(component).name()) +
-                   (object ? " on '" + object->name_ + "'" : std::string()) +
-                   " failed: " + error.what());
+        LogFailure(component, what, error);
     }
 }
 
@@ -512,6 +530,7 @@ void Runtime::RefreshAwake(Component& component) {
     if (awake == component.awake_) return;
     component.awake_ = awake;
     Component* target = &component;
+    if (awake && !component.started_) pendingStarts_.emplace_back(component);
     if (awake) {
         SafeCall(component, "OnEnabled", [target] { target->OnEnabled(); });
     } else {

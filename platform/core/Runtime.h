@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -210,6 +211,8 @@ private:
     SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
     template <class F>
     void SafeCall(const Component& component, const char* what, F&& call);
+    static void LogFailure(const Component& component, const char* what,
+                           const std::exception& error);
     void ResumeSlot(RoutineSlot& slot);
     void DestroySlot(RoutineSlot& slot);
     void CompactRoutineSlots();
@@ -235,6 +238,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> created_;
+    // Awake components that have not started yet, in the order they woke up.
+    std::vector<Ref<Component>> pendingStarts_;
     std::vector<Component*> frameSteps_;
     std::vector<Component*> physicsSteps_;
     bool needsRelease_ = false;
