@@ -1,0 +1,13 @@
+#include "platform/ui/Label.h"
+
+#include <cmath>
+
+#include "platform/math/MathUtil.h"
+
+namespace silkline {
+
+void Label::SetAlpha(float alpha) {
+    colour.a = std::isnan(alpha) ? 0.0f : Clamp01(alpha);
+}
+
+}  // namespace silkline
