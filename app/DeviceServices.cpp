@@ -1,0 +1,32 @@
+#include "app/DeviceServices.h"
+
+#include <memory>
+
+#include "platform/calendar/LocalClock.h"
+#include "platform/calendar/SystemTimeZone.h"
+#include "platform/calendar/SystemWallClock.h"
+#include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/random/Random.h"
+#include "platform/screen/DeviceScreen.h"
+#include "platform/screen/SystemUrlOpener.h"
+#include "platform/store/SqliteStore.h"
+
+namespace silkline {
+
+bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDirectory) {
+    runtime.SetService(std::make_unique<LocalClock>(std::make_unique<SystemWallClock>(),
+                                                    std::make_unique<SystemTimeZone>()));
+    runtime.SetService(std::make_unique<Random>());
+    runtime.SetService(std::make_unique<DeviceScreen>(std::make_unique<SystemUrlOpener>()));
+
+    if (dataDirectory.empty() || !SqliteStore::CreateDataDirectory(dataDirectory)) {
+        Log::Error("No usable data directory: settings are kept in memory for this run");
+        return false;
+    }
+    runtime.SetStore(
+        std::make_unique<SqliteStore>(dataDirectory / std::string(SqliteStore::kFileName)));
+    return true;
+}
+
+}  // namespace silkline
