@@ -87,6 +87,9 @@ double ScaledNowForRoutines();
 double RealNowForRoutines();
 }  // namespace detail
 
+// The awaitables below have constructors on purpose: g++ 12 destroys an aggregate temporary of a
+// co_await expression twice, which frees a shared pointer member too early.
+
 // Resumes in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
@@ -99,6 +102,7 @@ struct NextFrame {
 
 // Resumes once this many seconds of scaled game time have passed; stands still at time scale 0.
 struct WaitSeconds {
+    explicit WaitSeconds(float seconds_) : seconds(seconds_) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -111,6 +115,7 @@ struct WaitSeconds {
 
 // Resumes once this many seconds of unscaled time have passed, whatever the time scale.
 struct WaitRealSeconds {
+    explicit WaitRealSeconds(float seconds_) : seconds(seconds_) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -133,6 +138,7 @@ struct EndOfFrame {
 
 // Resumes in the frame after the scene load has finished.
 struct WaitForLoad {
+    explicit WaitForLoad(std::shared_ptr<const SceneLoad> load_) : load(std::move(load_)) {}
     std::shared_ptr<const SceneLoad> load;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
@@ -145,6 +151,7 @@ struct WaitForLoad {
 
 // Resumes in the first later frame in which the condition holds.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> condition_) : condition(std::move(condition_)) {}
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
