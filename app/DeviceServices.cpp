@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "platform/audio/AudioOutput.h"
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/SystemTimeZone.h"
 #include "platform/calendar/SystemWallClock.h"
 #include "platform/core/Runtime.h"
+#include "platform/locale/Locale.h"
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/screen/DeviceScreen.h"
@@ -18,7 +20,10 @@ bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDi
     runtime.SetService(std::make_unique<LocalClock>(std::make_unique<SystemWallClock>(),
                                                     std::make_unique<SystemTimeZone>()));
     runtime.SetService(std::make_unique<Random>());
+    runtime.SetService(std::make_unique<Locale>(Locale::FromEnvironment()));
     runtime.SetService(std::make_unique<DeviceScreen>(std::make_unique<SystemUrlOpener>()));
+    // Without a sound card this stays silent, with one line that says so.
+    runtime.Service<AudioOutput>().OpenDevice();
 
     if (dataDirectory.empty() || !SqliteStore::CreateDataDirectory(dataDirectory)) {
         Log::Error("No usable data directory: settings are kept in memory for this run");

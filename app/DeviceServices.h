@@ -7,9 +7,10 @@ namespace silkline {
 class Runtime;
 
 // Replaces the runtime's deterministic defaults by the machine's own services: the settings
-// store in `dataDirectory`, the system clock and time zone, an unseeded random generator and the
-// desktop's URL opener. Returns false (with a log line) when the data directory is unusable; the
-// game then keeps its settings in memory for this run.
+// store in `dataDirectory`, the system clock and time zone, an unseeded random generator, the
+// locale's number format, the sound device and the desktop's URL opener. Returns false (with a log
+// line) when the data directory is unusable; the game then keeps its settings in memory for this
+// run.
 bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDirectory);
 
 }  // namespace silkline

@@ -23,17 +23,26 @@ void AdsManager::SetKeys(std::string bannerID_, std::string interstitialID_,
 
 void AdsManager::InitAwake() {
     if (dntDestroyOnLoad) {
-        Object().SurviveSceneLoads();
         if (Instance && Instance.Get() != this) {
             // The facade that came first keeps its registration and its timer.
             GetRuntime().DestroyNow(Object());
             return;
         }
+        // Marked only once it is sure to stay: the mark goes to the object's root, which would
+        // otherwise outlive every scene for a copy that destroys itself.
+        Object().SurviveSceneLoads();
     }
+    Ref<AdsManager> previous = Instance;
     Instance = Ref<AdsManager>(this);
     isInit = false;
-    // A timer whose facade went with its scene goes on in this one.
-    if (!canShowInterstitial && !IsInvoking(&AdsManager::UpdateInterstitialAvailable)) {
+    // The gate is static but the timer is a delayed call on one facade. It moves to the newest
+    // facade for the time that remains: a timer that went with its scene would leave the gate
+    // shut for good, and one left running on an older facade that is still alive would be a
+    // second pending run, which a restart of the timer could not cancel.
+    if (!canShowInterstitial) {
+        if (previous && previous.Get() != this) {
+            previous->CancelInvoke(&AdsManager::UpdateInterstitialAvailable);
+        }
         StartInterstitialTimer(
             static_cast<float>(std::max(0.0, interstitialTimerDeadline - FrameTime::Elapsed())));
     }
@@ -110,14 +119,18 @@ void AdsManager::InvokeCallbacks() {
         provider->OnInterstitialPlayed.Unsubscribe(
             Handler<>::Function(&AdsManager::InvokeCallbacks));
     }
-    AdsManager* facade = Instance.Get();
+    Ref<AdsManager> facade = Instance;
     if (!facade) return;
     // Run from a copy so that a callback cannot disturb the walk; a callback that throws ends
-    // the run and leaves the list as it was.
+    // the run and leaves the list as it was. Only the callbacks that ran are dropped: one added
+    // by a request made from a callback waits for the interstitial it asked for.
     std::vector<Handler<>> callbacks = facade->_interstitialShownCallbacks;
     for (const Handler<>& callback : callbacks)
         callback();
-    facade->_interstitialShownCallbacks.clear();
+    if (!facade) return;
+    auto& waiting = facade->_interstitialShownCallbacks;
+    waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                         callbacks.size(), waiting.size())));
 }
 
 void AdsManager::ShowRewarded() {

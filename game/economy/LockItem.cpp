@@ -1,0 +1,101 @@
+#include "game/economy/LockItem.h"
+
+#include "game/ads/AdsManager.h"
+#include "game/economy/RewardedVideoController.h"
+#include "platform/log/Log.h"
+#include "platform/store/SettingsStore.h"
+
+namespace silkline {
+
+RewardedVideoController* LockItem::Controller() const {
+    if (RewardedVideoController* taken = RVC.Get()) return taken;
+    return RewardedVideoController::Instance.Get();
+}
+
+std::string LockItem::KeyForCurrentIndex() const {
+    const std::string index = std::to_string(itemIndex);
+    return typeLock == TypeOfLock::Shop ? "shopitem_" + index + "_quantity" : "lockitem_" + index;
+}
+
+void LockItem::InitLockItem() {
+    RVC = RewardedVideoController::Instance;
+    storeKey = KeyForCurrentIndex();
+    available = SettingsStore::Current().GetInt(storeKey, 0) == 1;
+    if (!isInitialized) {
+        // The first call (the registry's or the item's own, whichever comes first) only loads:
+        // the indexes may still change.
+        isInitialized = true;
+        return;
+    }
+    if (useGlobalLock) {
+        if (RewardedVideoController* controller = Controller()) controller->SetLockItem(*this);
+    }
+    if (!lockOnStart) {
+        Unlock();
+        return;
+    }
+    if (!available) Lock();
+}
+
+void LockItem::ShowLockDialog() {
+    RewardedVideoController* controller = RewardedVideoController::Instance.Get();
+    if (!controller) return;
+    controller->SetLockItem(*this);
+    if (typeLock == TypeOfLock::Shop) {
+        controller->ShowShopLockDialog();
+    } else {
+        controller->ShowSimpleLockDialog();
+    }
+}
+
+void LockItem::Lock() {
+    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
+    available = false;
+    SettingsStore::Current().SetInt(storeKey, 0);
+    UpdateLockUI(false);
+}
+
+void LockItem::Unlock() {
+    // An item unlocked before its first initialisation must not write under an empty key.
+    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
+    available = true;
+    SettingsStore::Current().SetInt(storeKey, 1);
+    UpdateLockUI(true);
+    AdsManager::OnRewardedVideoShown.Unsubscribe(this, &LockItem::Unlock);
+    if (!OnLockItemUnlock.IsEmpty()) OnLockItemUnlock.Raise();
+}
+
+void LockItem::Buy() {
+    RewardedVideoController* controller = Controller();
+    if (!controller || controller->currency < price) return;
+    controller->AddCurrency(-price, -1);
+    Unlock();
+}
+
+void LockItem::UpdateLockUI(bool flag) {
+    if (!useGlobalLock) {
+        if (SceneObject* overlay = localLockUI.Get()) {
+            overlay->SetShown(!flag);
+        } else {
+            Log::Warning("Item's local LockUI not found!");
+        }
+        return;
+    }
+    if (RewardedVideoController* controller = Controller())
+        controller->UpdateLockUI(typeLock, flag);
+}
+
+void LockItem::OnEnabled() {
+    InitLockItem();
+    if (useGlobalLock) AdsManager::OnRewardedVideoShown.Subscribe(this, &LockItem::InitLockItem);
+}
+
+void LockItem::OnDisabled() {
+    if (RewardedVideoController* controller = Controller()) {
+        controller->CloseLockUI(typeLock);
+        controller->ClearLockItem();
+    }
+    if (useGlobalLock) AdsManager::OnRewardedVideoShown.Unsubscribe(this, &LockItem::InitLockItem);
+}
+
+}  // namespace silkline

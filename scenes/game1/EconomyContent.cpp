@@ -1,0 +1,336 @@
+#include "scenes/game1/EconomyContent.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/Event.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchArea.h"
+#include "scenes/game1/EconomySounds.h"
+
+namespace silkline {
+
+namespace {
+
+// The portrait canvas is 1080 x 1920 UI units around its centre, y up.
+constexpr float kTileSize = 240.0f;
+constexpr float kTileSpacing = 300.0f;
+
+SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
+                     float width, float height, std::string image) {
+    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
+    object.SetLocalPosition(position);
+    Sprite& sprite = object.Add<Sprite>();
+    sprite.image = std::move(image);
+    sprite.width = width;
+    sprite.height = height;
+    return object;
+}
+
+Label& Text(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
+            std::string text, float fontSize = 36.0f) {
+    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
+    object.SetLocalPosition(position);
+    Label& label = object.Add<Label>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    return label;
+}
+
+// A picture that catches taps and turns them into its button's onClick.
+SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
+                     float width, float height, std::string image, std::string caption = {}) {
+    SceneObject& object =
+        Picture(runtime, std::move(name), parent, position, width, height, std::move(image));
+    TouchArea& area = object.Add<TouchArea>();
+    area.width = width;
+    area.height = height;
+    object.Add<Button>();
+    if (!caption.empty()) Text(runtime, "Caption", object, Vector3(), std::move(caption));
+    return object;
+}
+
+Event<>& OnClick(SceneObject& control) {
+    return control.Find<Button>()->onClick;
+}
+
+// A tile of the registry: the item on the tile, and its own lock overlay, hidden until the item
+// finds itself locked (an item that loads as available leaves its overlay alone).
+EconomyContent::Tile MakeTile(Runtime& runtime, SceneObject& row, std::string name, float x,
+                              TypeOfLock type, std::string caption) {
+    SceneObject& tile =
+        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
+    Text(runtime, "Name", tile, Vector3(0.0f, -100.0f, 0.0f), std::move(caption), 28.0f);
+    SceneObject& lock =
+        Control(runtime, "Lock", tile, Vector3(), kTileSize, kTileSize, "lock_overlay");
+    lock.Hide();
+    LockItem& item = tile.Add<LockItem>();
+    item.typeLock = type;
+    item.lockOnStart = true;
+    item.useGlobalLock = false;
+    item.localLockUI = Ref<SceneObject>(lock);
+    OnClick(lock).Subscribe(&item, &LockItem::ShowLockDialog);
+    return {Ref<SceneObject>(tile), Ref<LockItem>(item), Ref<SceneObject>(lock)};
+}
+
+EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& parent,
+                                              std::string name, float x, int32_t index,
+                                              TypeOfReward type, float cooldown) {
+    SceneObject& control =
+        Control(runtime, name, parent, Vector3(x, 0.0f, 0.0f), 320.0f, 320.0f, "reward_" + name);
+    SceneObject& indicatorObject =
+        Picture(runtime, "Indicator", control, Vector3(), 300.0f, 300.0f, "reward_ring");
+    Sprite& indicator = *indicatorObject.Find<Sprite>();
+    indicator.fillMethod = Sprite::FillMethod::Radial360;
+    SceneObject& effect = Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow");
+    effect.Hide();
+    Label& timer = Text(runtime, "Timer", control, Vector3(0.0f, -190.0f, 0.0f), "", 32.0f);
+
+    TimeBasedItem& item = control.Add<TimeBasedItem>();
+    item.itemIndex = index;
+    item.timeBetweenOperations = cooldown;
+    // A new player may collect both at once.
+    item.available = true;
+    item.rewardType = type;
+    item.timeIndicator = Ref<Sprite>(indicator);
+    item.availableEffect = Ref<SceneObject>(effect);
+    item.timerLabel = Ref<Label>(timer);
+    OnClick(control).Subscribe(&item, &TimeBasedItem::ShowUserDialog);
+    return {Ref<SceneObject>(control), Ref<TimeBasedItem>(item), Ref<Sprite>(indicator),
+            Ref<SceneObject>(effect), Ref<Label>(timer)};
+}
+
+// A modal panel, hidden until the controller shows it, with its confirm and close controls.
+SceneObject& Dialog(Runtime& runtime, std::string name, SceneObject& parent, std::string title,
+                    std::string message) {
+    SceneObject& dialog =
+        Picture(runtime, std::move(name), parent, Vector3(), 860.0f, 700.0f, "dialog_panel");
+    dialog.Hide();
+    Text(runtime, "Title", dialog, Vector3(0.0f, 260.0f, 0.0f), std::move(title), 48.0f);
+    Text(runtime, "Message", dialog, Vector3(0.0f, 140.0f, 0.0f), std::move(message));
+    return dialog;
+}
+
+RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {
+    SceneObject& object = runtime.CreateObject("EconomyController", &root);
+    object.Add<EconomySounds>();
+    return object.Add<RewardedVideoController>();
+}
+
+}  // namespace
+
+EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, EconomyBuildOrder order) {
+    EconomyContent content;
+    SceneObject& root = runtime.CreateObject("Economy", parent);
+    content.root = Ref<SceneObject>(root);
+
+    RewardedVideoController* early =
+        order == EconomyBuildOrder::ControllerFirst ? &MakeController(runtime, root) : nullptr;
+
+    // ---- balance
+    SceneObject& balance =
+        Picture(runtime, "Balance", root, Vector3(300.0f, 880.0f, 0.0f), 360.0f, 90.0f, "coin_bar");
+    Label& currencyLabel = Text(runtime, "Amount", balance, Vector3(30.0f, 0.0f, 0.0f), "0", 44.0f);
+    content.currencyLabel = Ref<Label>(currencyLabel);
+
+    // ---- registry tiles: the shop row, then the level row
+    SceneObject& shopRow = runtime.CreateObject("ShopRow", &root);
+    shopRow.SetLocalPosition(Vector3(0.0f, 520.0f, 0.0f));
+    const char* suits[] = {"RedSuit", "BlackSuit", "IronSuit"};
+    for (int k = 0; k < 3; ++k) {
+        content.shopTiles.push_back(MakeTile(runtime, shopRow, suits[k],
+                                             (static_cast<float>(k) - 1.0f) * kTileSpacing,
+                                             TypeOfLock::Shop, suits[k]));
+    }
+    SceneObject& levelRow = runtime.CreateObject("LevelRow", &root);
+    levelRow.SetLocalPosition(Vector3(0.0f, 160.0f, 0.0f));
+    const char* levels[] = {"Rooftops", "Harbour", "Tunnels"};
+    for (int k = 0; k < 3; ++k) {
+        content.levelTiles.push_back(MakeTile(runtime, levelRow, levels[k],
+                                              (static_cast<float>(k) - 1.0f) * kTileSpacing,
+                                              TypeOfLock::Simple, levels[k]));
+    }
+
+    RewardedVideoController& controller = early ? *early : MakeController(runtime, root);
+    content.controller = Ref<RewardedVideoController>(controller);
+    const EconomySounds& sounds = *controller.Object().Find<EconomySounds>();
+
+    // ---- timed rewards
+    SceneObject& rewards = runtime.CreateObject("Rewards", &root);
+    rewards.SetLocalPosition(Vector3(0.0f, -300.0f, 0.0f));
+    content.freeReward = MakeRewardButton(runtime, rewards, "FreeReward", -250.0f, 1,
+                                          TypeOfReward::Free, 4 * 3600.0f);
+    content.videoReward =
+        MakeRewardButton(runtime, rewards, "VideoReward", 250.0f, 2, TypeOfReward::Video, 1800.0f);
+
+    // ---- showcase of featured items, with the controller's shared overlays
+    SceneObject& showcaseOpen = Control(runtime, "ShowcaseOpen", root, Vector3(0.0f, -640.0f, 0.0f),
+                                        420.0f, 120.0f, "button", "Featured");
+    content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
+    SceneObject& showcase =
+        Picture(runtime, "Showcase", root, Vector3(), 900.0f, 1100.0f, "showcase_panel");
+    showcase.Hide();
+    content.showcase = Ref<SceneObject>(showcase);
+    struct Featured {
+        const char* name;
+        TypeOfLock type;
+        int32_t price;
+    };
+    for (const Featured& entry : {Featured{"GoldSkin", TypeOfLock::Simple, 0},
+                                  Featured{"StealthSuit", TypeOfLock::Shop, 2500}}) {
+        SceneObject& object = Picture(runtime, entry.name, showcase, Vector3(0.0f, 160.0f, 0.0f),
+                                      420.0f, 420.0f, std::string("featured_") + entry.name);
+        Text(runtime, "Name", object, Vector3(0.0f, -250.0f, 0.0f), entry.name, 40.0f);
+        LockItem& item = object.Add<LockItem>();
+        item.typeLock = entry.type;
+        item.lockOnStart = true;
+        item.useGlobalLock = true;
+        // Not in the registry: the featured items keep numbers of their own.
+        item.itemIndex = 100;
+        item.realIndex = 100;
+        if (entry.type == TypeOfLock::Shop) item.price = entry.price;
+        // The load that the registry does for its items: the first show then applies the state
+        // (current lock item, shared overlay) instead of only loading it.
+        item.InitLockItem();
+        // One at a time, so that the item on show is the current lock item.
+        if (!content.featured.empty()) object.Hide();
+        content.featured.emplace_back(item);
+    }
+    SceneObject& simpleLockUI = Picture(runtime, "SimpleLock", showcase,
+                                        Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video");
+    simpleLockUI.Hide();
+    SceneObject& shopLockUI = Picture(runtime, "ShopLock", showcase, Vector3(0.0f, 160.0f, 0.0f),
+                                      420.0f, 420.0f, "lock_price");
+    shopLockUI.Hide();
+    content.simpleLockUI = Ref<SceneObject>(simpleLockUI);
+    content.shopLockUI = Ref<SceneObject>(shopLockUI);
+    SceneObject& next = Control(runtime, "Next", showcase, Vector3(300.0f, -300.0f, 0.0f), 200.0f,
+                                120.0f, "button", "Next");
+    SceneObject& unlock = Control(runtime, "Unlock", showcase, Vector3(0.0f, -300.0f, 0.0f), 280.0f,
+                                  120.0f, "button", "Unlock");
+    SceneObject& close = Control(runtime, "Close", showcase, Vector3(380.0f, 480.0f, 0.0f), 100.0f,
+                                 100.0f, "button_close");
+    content.showcaseNext = Ref<SceneObject>(next);
+    content.showcaseUnlock = Ref<SceneObject>(unlock);
+    content.showcaseClose = Ref<SceneObject>(close);
+
+    // ---- dialogs
+    SceneObject& dialogs = runtime.CreateObject("Dialogs", &root);
+    SceneObject& simpleDialog =
+        Dialog(runtime, "SimpleLockDialog", dialogs, "Locked", "Watch a video to unlock it");
+    SceneObject& simpleYes =
+        Control(runtime, "Watch", simpleDialog, Vector3(-180.0f, -220.0f, 0.0f), 300.0f, 120.0f,
+                "button_video", "Watch");
+    SceneObject& simpleClose =
+        Control(runtime, "Close", simpleDialog, Vector3(180.0f, -220.0f, 0.0f), 300.0f, 120.0f,
+                "button", "Later");
+
+    SceneObject& shopDialog = Dialog(runtime, "ShopLockDialog", dialogs, "Buy", "Buy it for");
+    Label& price = Text(runtime, "Price", shopDialog, Vector3(0.0f, 40.0f, 0.0f), "", 56.0f);
+    Label& buyPrice = Text(runtime, "BuyPrice", shopDialog, Vector3(0.0f, -60.0f, 0.0f), "", 32.0f);
+    SceneObject& badge = Picture(runtime, "MultiplierBadge", shopDialog,
+                                 Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge");
+    badge.Hide();
+    Text(runtime, "Times", badge, Vector3(-40.0f, 0.0f, 0.0f), "x", 36.0f);
+    Label& multiplier = Text(runtime, "Multiplier", badge, Vector3(15.0f, 0.0f, 0.0f), "", 40.0f);
+    SceneObject& shopYes = Control(runtime, "Buy", shopDialog, Vector3(-180.0f, -220.0f, 0.0f),
+                                   300.0f, 120.0f, "button_coin", "Buy");
+    SceneObject& shopClose = Control(runtime, "Close", shopDialog, Vector3(180.0f, -220.0f, 0.0f),
+                                     300.0f, 120.0f, "button", "Cancel");
+
+    SceneObject& rewardDialog = Dialog(runtime, "RewardDialog", dialogs, "Reward", "Collect");
+    Label& rewardAmount =
+        Text(runtime, "Amount", rewardDialog, Vector3(0.0f, 20.0f, 0.0f), "", 64.0f);
+    SceneObject& rewardYes =
+        Control(runtime, "Collect", rewardDialog, Vector3(-180.0f, -220.0f, 0.0f), 300.0f, 120.0f,
+                "button", "Collect");
+    SceneObject& rewardClose =
+        Control(runtime, "Close", rewardDialog, Vector3(180.0f, -220.0f, 0.0f), 300.0f, 120.0f,
+                "button", "Later");
+
+    content.simpleLockDialog = Ref<SceneObject>(simpleDialog);
+    content.simpleLockYes = Ref<SceneObject>(simpleYes);
+    content.simpleLockClose = Ref<SceneObject>(simpleClose);
+    content.shopLockDialog = Ref<SceneObject>(shopDialog);
+    content.shopLockYes = Ref<SceneObject>(shopYes);
+    content.shopLockClose = Ref<SceneObject>(shopClose);
+    content.priceLabel = Ref<Label>(price);
+    content.buyPriceLabel = Ref<Label>(buyPrice);
+    content.multiplierBadge = Ref<SceneObject>(badge);
+    content.multiplierLabel = Ref<Label>(multiplier);
+    content.rewardDialog = Ref<SceneObject>(rewardDialog);
+    content.rewardYes = Ref<SceneObject>(rewardYes);
+    content.rewardClose = Ref<SceneObject>(rewardClose);
+    content.rewardAmountLabel = Ref<Label>(rewardAmount);
+
+    // ---- the controller's designer values
+    controller.autogenerateShopPrices = true;
+    controller.useCustomCurrency = true;
+    controller.currency = 300;  // the starting grant of a new player
+    controller.videoRewardAmount = 2000;
+    controller.lockItems.resize(2);
+    for (const auto& tile : content.shopTiles)
+        controller.lockItems[0].listItems.push_back(ListItem{tile.item});
+    for (const auto& tile : content.levelTiles)
+        controller.lockItems[1].listItems.push_back(ListItem{tile.item});
+    controller.multiplierLabel = Ref<Label>(multiplier);
+    controller.currencyLabel = Ref<Label>(currencyLabel);
+    controller.currentLockItemPriceLabel = Ref<Label>(price);
+    controller.buyPriceLabel = Ref<Label>(buyPrice);
+    controller.simpleLockUI = Ref<SceneObject>(simpleLockUI);
+    controller.simpleLockDialogUI = Ref<SceneObject>(simpleDialog);
+    controller.shopLockUI = Ref<SceneObject>(shopLockUI);
+    controller.shopLockDialogUI = Ref<SceneObject>(shopDialog);
+    controller.rewardDialogUI = Ref<SceneObject>(rewardDialog);
+    controller.rewardAmountLabel = Ref<Label>(rewardAmount);
+    controller.successSound = sounds.Success();
+    controller.denySound = sounds.Deny();
+
+    // ---- wiring
+    OnClick(simpleYes).Subscribe(&controller, &RewardedVideoController::SimpleLockDialogYes);
+    OnClick(simpleClose).Subscribe(&controller, &RewardedVideoController::CloseSimpleLockDialog);
+    OnClick(shopYes).Subscribe(&controller, &RewardedVideoController::ShopLockDialogYes);
+    OnClick(shopClose).Subscribe(&controller, &RewardedVideoController::CloseShopLockDialog);
+    OnClick(rewardYes).Subscribe(&controller, &RewardedVideoController::RewardDialogYes);
+    OnClick(rewardClose).Subscribe(&controller, &RewardedVideoController::CloseRewardDialog);
+
+    Ref<SceneObject> showcaseRef(showcase);
+    OnClick(showcaseOpen).Subscribe(Handler<>::Lambda(showcase, [showcaseRef] {
+        if (showcaseRef) showcaseRef->Show();
+    }));
+    OnClick(close).Subscribe(Handler<>::Lambda(showcase, [showcaseRef] {
+        if (showcaseRef) showcaseRef->Hide();
+    }));
+    std::vector<Ref<LockItem>> featured = content.featured;
+    OnClick(next).Subscribe(Handler<>::Lambda(showcase, [featured] {
+        for (size_t i = 0; i < featured.size(); ++i) {
+            if (!featured[i] || !featured[i]->Object().IsShownSelf()) continue;
+            // The one on show goes first, so that the next one becomes the current lock item.
+            featured[i]->Object().Hide();
+            const Ref<LockItem>& following = featured[(i + 1) % featured.size()];
+            if (following) following->Object().Show();
+            return;
+        }
+    }));
+    Ref<RewardedVideoController> controllerRef(controller);
+    OnClick(unlock).Subscribe(Handler<>::Lambda(showcase, [featured, controllerRef] {
+        if (!controllerRef) return;
+        for (const Ref<LockItem>& item : featured) {
+            if (!item || !item->Object().IsShownSelf()) continue;
+            if (item->available) return;
+            // A global item in charge only gives way to SetLockItem, so make room first.
+            controllerRef->ClearLockItem();
+            controllerRef->SetLockItem(*item);
+            if (item->typeLock == TypeOfLock::Shop) {
+                controllerRef->ShowShopLockDialog();
+            } else {
+                controllerRef->ShowSimpleLockDialog();
+            }
+            return;
+        }
+    }));
+    return content;
+}
+
+}  // namespace silkline

@@ -1,0 +1,307 @@
+#include "game/economy/TimeBasedItem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "tests/game/economy/EconomyTest.h"
+
+namespace silkline::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Runs its check in every frame step, before the components made after it.
+class FrameWatcher : public Component {
+public:
+    std::function<void()> check;
+
+protected:
+    void OnFrame() override {
+        if (check) check();
+    }
+};
+
+class TimeBasedItemTest : public EconomyTest {
+protected:
+    // The controller and one reward button; `firstFrame` sees the item after it started and
+    // before its first frame step.
+    void SetUpItem(RewardSpec spec, std::function<void()> firstFrame = {}, bool controller = true) {
+        Build([&](Runtime& rt) {
+            if (controller) AddController(rt);
+            auto& watcher = rt.CreateObject("watcher").Add<FrameWatcher>();
+            watcher.check = [this, firstFrame] {
+                if (firstFrame && !sawFirstFrame) firstFrame();
+                sawFirstFrame = true;
+            };
+            item = Ref<TimeBasedItem>(AddReward(rt, "reward", spec));
+        });
+    }
+    // The game closed and opened again, later.
+    void Reopen(RewardSpec spec) {
+        RestartKeepingStore();
+        sawFirstFrame = false;
+        SetUpItem(spec);
+    }
+
+    // A stamp as the item writes it: the local moment `ago` seconds before now.
+    std::string StampAgo(double seconds) {
+        const LocalClock& clock = LocalClock::Current();
+        return std::to_string(
+            (clock.Now() - TimeSpan::FromSeconds(seconds)).ToBinary(clock.Zone()));
+    }
+
+    float Fill() const { return item->timeIndicator->FillAmount(); }
+    SceneObject& Effect() const { return *item->availableEffect; }
+    Label& Timer() const { return *item->timerLabel; }
+
+    Ref<TimeBasedItem> item;
+    bool sawFirstFrame = false;
+};
+
+TEST_F(TimeBasedItemTest, WithoutAStampTheCooldownRunsFromTheStartOfTheGame) {
+    const RewardSpec spec{.type = TypeOfReward::Free, .available = false, .cooldown = 3600.0f};
+    SetUpItem(spec);
+    Step(0.0);  // starts without moving the clock
+    Play(1800.0, 1.0);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    EXPECT_EQ(Timer().text, "30m:00s");
+    EXPECT_FALSE(item->available);
+    EXPECT_FALSE(Effect().IsShownSelf());
+
+    Reopen(spec);
+    Step(0.0);
+    Play(1.0, 1.0);
+    EXPECT_FLOAT_EQ(Fill(), 1.0f / 3600.0f) << "without a collection the count begins again";
+    EXPECT_EQ(Timer().text, "59m:59s");
+
+    Play(3599.0, 1.0);
+    EXPECT_TRUE(item->available);
+    EXPECT_EQ(Timer().text, "FREE!");
+    EXPECT_TRUE(Effect().IsShownSelf());
+}
+
+TEST_F(TimeBasedItemTest, ADesignerAvailableItemIsCollectableAtOnceAndThenCoolsDownAcrossRestarts) {
+    const RewardSpec spec{.type = TypeOfReward::Free, .available = true, .cooldown = 3600.0f};
+    SetUpItem(spec);
+    EXPECT_TRUE(Effect().IsShownSelf()) << "shown from creation";
+    Play(kFrame);
+    item->ShowUserDialog();
+    controller().RewardDialogYes();
+    EXPECT_EQ(controller().currency, 500);
+    EXPECT_FALSE(item->available);
+    EXPECT_TRUE(store().HoldsString("timebaseditem_1"));
+    EXPECT_EQ(store().SaveCount(), 0u) << "the stamp is set, never saved explicitly";
+
+    Play(600.0, 1.0);
+    bool availableAtStart = true;
+    float fillAtStart = -1.0f;
+    RestartKeepingStore();
+    sawFirstFrame = false;
+    SetUpItem(spec, [&] {
+        availableAtStart = item->available;
+        fillAtStart = Fill();
+    });
+    Play(1.0, 1.0);
+    EXPECT_FALSE(availableAtStart);
+    EXPECT_EQ(fillAtStart, 0.0f);
+    EXPECT_FLOAT_EQ(Fill(), 601.0f / 3600.0f);
+}
+
+TEST_F(TimeBasedItemTest, AStampHalfACooldownOldStartsEmptyAndFillsFromTheFirstFrame) {
+    store().SetString("timebaseditem_1", StampAgo(1800.0));
+    bool availableAtStart = true;
+    float fillAtStart = -1.0f;
+    SetUpItem({.available = true, .cooldown = 3600.0f}, [&] {
+        availableAtStart = item->available;
+        fillAtStart = Fill();
+    });
+    Step(0.0);
+    EXPECT_FALSE(availableAtStart) << "the stamp overrides the designer value";
+    EXPECT_EQ(fillAtStart, 0.0f);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    EXPECT_EQ(Timer().text, "30m:00s");
+    EXPECT_TRUE(Timer().Object().IsShownSelf());
+}
+
+TEST_F(TimeBasedItemTest, AStampOlderThanTheCooldownMakesTheRewardAvailableAtStart) {
+    for (TypeOfReward type : {TypeOfReward::Free, TypeOfReward::Video}) {
+        SCOPED_TRACE(type == TypeOfReward::Free ? "free" : "video");
+        RestartKeepingStore();
+        store().SetString("timebaseditem_1", StampAgo(7200.0));
+        float fillAtStart = -1.0f;
+        sawFirstFrame = false;
+        SetUpItem({.type = type, .available = false, .cooldown = 3600.0f},
+                  [&] { fillAtStart = Fill(); });
+        Step(0.0);
+        EXPECT_TRUE(item->available);
+        EXPECT_EQ(fillAtStart, 1.0f);
+        EXPECT_TRUE(Effect().IsShownSelf());
+        if (type == TypeOfReward::Free) {
+            EXPECT_EQ(Timer().text, "FREE!");
+            EXPECT_TRUE(Timer().Object().IsShownSelf());
+        } else {
+            EXPECT_EQ(Timer().text, "designer");
+            EXPECT_FALSE(Timer().Object().IsShownSelf());
+        }
+    }
+}
+
+TEST_F(TimeBasedItemTest, RightAfterCollectingALongCooldownTheTimerShowsHoursAndMinutes) {
+    SetUpItem({.type = TypeOfReward::Video, .available = true, .cooldown = 7200.0f});
+    Play(kFrame);
+    EXPECT_FALSE(Timer().Object().IsShownSelf());
+    item->OnVideoShown();
+    EXPECT_TRUE(Timer().Object().IsShownSelf());
+    EXPECT_FALSE(Effect().IsShownSelf());
+    EXPECT_EQ(controller().currency, 2000);
+    Play(kFrame);
+    EXPECT_EQ(Timer().text, "1h:59m");
+    Play(3600.0, 1.0);
+    EXPECT_EQ(Timer().text, "59m:59s");
+}
+
+TEST_F(TimeBasedItemTest, ATapWhileCoolingDownOnlyPlaysTheDenySound) {
+    SetUpItem({.available = false});
+    Play(kFrame);
+    item->ShowUserDialog();
+    EXPECT_THAT(Sounds(), ElementsAre("deny"));
+    EXPECT_FALSE(rig.rewardDialog->IsShownSelf());
+    EXPECT_FALSE(controller().CurrentTimeBasedItem());
+}
+
+TEST_F(TimeBasedItemTest, ATapOnAnAvailableRewardOffersItAndWaitsForTheVideo) {
+    SetUpItem({.type = TypeOfReward::Video, .available = true});
+    Play(kFrame);
+    item->ShowUserDialog();
+    EXPECT_TRUE(rig.rewardDialog->IsShownSelf());
+    EXPECT_TRUE(controller().CurrentTimeBasedItem() == item);
+    EXPECT_EQ(controller().CurrentRewardType(), TypeOfReward::Video);
+    EXPECT_TRUE(AdsManager::OnRewardedVideoShown.Contains(
+        Handler<>(item.Get(), &TimeBasedItem::OnVideoShown)));
+}
+
+TEST_F(TimeBasedItemTest, TheStampIsTheUtcMomentWithBit63AndSurvivesAZoneChange) {
+    SetZone(TimeSpan::FromHours(3));
+    wall->Set(DateTime(2024, 3, 1, 21, 30, 0, 0, DateTimeKind::Utc));
+    SetUpItem({.available = true, .cooldown = 3600.0f});
+    Play(1.0, 1.0);
+    item->OnVideoShown();
+    const uint64_t utcTicks = static_cast<uint64_t>(DateTime(2024, 3, 1, 21, 30, 1).Ticks());
+    EXPECT_EQ(store().GetString("timebaseditem_1"),
+              std::to_string(static_cast<int64_t>(utcTicks | (uint64_t{1} << 63))));
+
+    // Travelling two zones east does not move the moment of the last collection.
+    wall->AdvanceSeconds(1800.0);
+    RestartKeepingStore();
+    SetZone(TimeSpan::FromHours(5));
+    sawFirstFrame = false;
+    SetUpItem({.available = true, .cooldown = 3600.0f});
+    Step(0.0);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+}
+
+TEST_F(TimeBasedItemTest, AStampWithoutBit63IsReadAsPlainTicksWithoutConversion) {
+    SetZone(TimeSpan::FromHours(3));
+    const int64_t local = (LocalClock::Current().Now() - TimeSpan::FromMinutes(30)).Ticks();
+    for (int64_t kind : {int64_t{0}, int64_t{1} << 62}) {
+        SCOPED_TRACE(kind ? "marked UTC" : "unspecified");
+        RestartKeepingStore();
+        SetZone(TimeSpan::FromHours(3));
+        store().SetString("timebaseditem_1", std::to_string(local | kind));
+        sawFirstFrame = false;
+        SetUpItem({.available = true, .cooldown = 3600.0f});
+        Step(0.0);
+        EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    }
+}
+
+TEST_F(TimeBasedItemTest, AStampThatIsNotANumberCountsAsNoneAndIsOverwritten) {
+    const char* stamps[] = {"garbage", "", "12abc", " 123", "99999999999999999999"};
+    for (const char* stamp : stamps) {
+        SCOPED_TRACE(stamp);
+        RestartKeepingStore();
+        log.Clear();
+        store().SetString("timebaseditem_3", stamp);
+        sawFirstFrame = false;
+        SetUpItem({.available = true, .index = 3});
+        Play(kFrame);
+        EXPECT_TRUE(item->available) << "the designer value holds, as without a stamp";
+        ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("\"timebaseditem_3\""), std::string::npos);
+        item->OnVideoShown();
+        EXPECT_NE(store().GetString("timebaseditem_3"), stamp);
+        EXPECT_LT(std::stoll(store().GetString("timebaseditem_3")), 0) << "bit 63 set";
+    }
+    // A number of the wrong type is no stamp either.
+    RestartKeepingStore();
+    log.Clear();
+    store().SetInt("timebaseditem_3", 5);
+    SetUpItem({.available = false, .index = 3});
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 0u);
+    Play(kFrame);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(TimeBasedItemTest, ACooldownOfZeroOrLessIsAlwaysOver) {
+    for (float cooldown : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(cooldown);
+        RestartKeepingStore();
+        store().SetString("timebaseditem_1", StampAgo(10.0));
+        sawFirstFrame = false;
+        SetUpItem({.available = false, .cooldown = cooldown});
+        Play(kFrame);
+        EXPECT_TRUE(item->available);
+        item->OnVideoShown();
+        EXPECT_FALSE(item->available);
+        Play(kFrame);
+        EXPECT_TRUE(item->available);
+        EXPECT_EQ(Fill(), 1.0f);
+        EXPECT_EQ(Timer().text, "FREE!");
+    }
+}
+
+TEST_F(TimeBasedItemTest, AClockSetBackHoldsTheFillAtZeroAndShowsMoreThanTheCooldown) {
+    store().SetString("timebaseditem_1", StampAgo(0.0));
+    SetUpItem({.available = true, .cooldown = 3600.0f});
+    wall->AdvanceSeconds(-600.0);
+    Play(1.0, 1.0);
+    EXPECT_FALSE(item->available);
+    EXPECT_EQ(Fill(), 0.0f);
+    EXPECT_EQ(Timer().text, "1h:09m");
+}
+
+TEST_F(TimeBasedItemTest, WithoutAControllerTheErrorIsLoggedAndTheDisplayGoesOn) {
+    SetUpItem({.available = false, .cooldown = 100.0f}, {}, false);
+    Step(0.0);
+    Play(50.0, 1.0);
+    EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre("RewardedVideoController not found!"));
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    item->ShowUserDialog();
+    Play(50.0, 1.0);
+    EXPECT_TRUE(item->available);
+    item->OnVideoShown();
+    EXPECT_FALSE(item->available) << "collected, with nobody to pay";
+}
+
+TEST_F(TimeBasedItemTest, CollectingWhileCoolingDownPaysAndStoresNothing) {
+    SetUpItem({.available = false});
+    Play(kFrame);
+    item->OnVideoShown();
+    EXPECT_EQ(controller().currency, 0);
+    EXPECT_FALSE(store().HasKey("timebaseditem_1"));
+    EXPECT_FALSE(store().HasKey("shopcurrency"));
+}
+
+TEST_F(TimeBasedItemTest, TheAmountPaidIsTheControllersOfThatMoment) {
+    SetUpItem({.type = TypeOfReward::Video, .available = true});
+    Play(kFrame);
+    controller().videoRewardAmount = 3100;
+    item->OnVideoShown();
+    EXPECT_EQ(controller().currency, 3100);
+}
+
+}  // namespace
+}  // namespace silkline::testing
