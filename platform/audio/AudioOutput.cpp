@@ -1,7 +1,9 @@
 #include "platform/audio/AudioOutput.h"
 
+#include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
 
 namespace silkline {
 
@@ -15,6 +17,18 @@ AudioOutput& AudioOutput::Current() {
 
 void AudioOutput::SetBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
+}
+
+bool AudioOutput::OpenDevice(const std::string& deviceName) {
+    std::unique_ptr<OpenAlBackend> device = OpenAlBackend::OpenDevice(deviceName);
+    if (!device) {
+        Log::Info(deviceName.empty()
+                      ? std::string("No sound device: playing without sound")
+                      : "Sound device '" + deviceName + "' not available: playing without sound");
+        return false;
+    }
+    backend_ = std::move(device);
+    return true;
 }
 
 SilentAudioBackend* AudioOutput::Silent() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -9,7 +10,7 @@ namespace silkline {
 class SilentAudioBackend;
 
 // The runtime's audio service: the backend that audio sources play through. It starts silent;
-// hosts install a device backend.
+// hosts open the sound device (OpenDevice).
 class AudioOutput {
 public:
     AudioOutput();
@@ -20,6 +21,10 @@ public:
 
     AudioBackend& Backend() { return *backend_; }
     void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // Plays through the sound device (the named one, or the system's default). Without one the
+    // output stays as it is (silent, unless a backend was installed) and says so in one
+    // information line. Returns whether a device opened.
+    bool OpenDevice(const std::string& deviceName = {});
     // The silent backend when it is the one installed, else nullptr.
     SilentAudioBackend* Silent() const;
 

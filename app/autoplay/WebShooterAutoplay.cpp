@@ -1,0 +1,122 @@
+#include "app/autoplay/WebShooterAutoplay.h"
+
+#include <map>
+#include <string>
+
+#include "game/economy/RewardedVideoController.h"
+#include "game/minigames/ButtonsScript.h"
+#include "game/minigames/VRGameScript.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/OpenAlBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TouchArea.h"
+#include "scenes/game1/WebShooterContent.h"
+
+namespace silkline {
+
+namespace {
+
+// A player taps the fire control about four times a second.
+constexpr double kTapInterval = 0.25;
+// Bounds on each phase, so that a scene that never gets there cannot hang the demo.
+constexpr double kMaxChargeSeconds = 60.0;
+
+using SoundTally = std::map<std::string, int>;
+
+// What the output has started so far, by clip: the silent output's record, or the device's
+// own count.
+SoundTally CountSounds() {
+    SoundTally tally;
+    AudioBackend& backend = AudioOutput::Current().Backend();
+    if (auto* silent = dynamic_cast<SilentAudioBackend*>(&backend)) {
+        for (const std::string& clip : silent->PlayedClips())
+            ++tally[clip];
+    } else if (auto* device = dynamic_cast<OpenAlBackend*>(&backend)) {
+        for (const auto& [clip, count] : device->StartCounts())
+            tally[clip] = count;
+    }
+    return tally;
+}
+
+bool IsClickable(const ButtonsScript& button) {
+    const TouchArea* area = button.Object().Find<TouchArea>();
+    const Button* control = button.Object().Find<Button>();
+    return area && area->IsEnabled() && control && control->IsInteractable();
+}
+
+// One tap, then the rest of the interval.
+void FireOnce(AutoplayDriver& driver, SceneObject& shoot) {
+    driver.Tap(shoot);
+    driver.RunFor(kTapInterval - 1.0 / 60.0);
+}
+
+std::string Describe(const SoundTally& before, const SoundTally& after) {
+    std::string text;
+    for (const auto& [clip, count] : after) {
+        auto earlier = before.find(clip);
+        int played = count - (earlier == before.end() ? 0 : earlier->second);
+        if (played <= 0) continue;
+        if (!text.empty()) text += ", ";
+        text += clip + " x" + std::to_string(played);
+    }
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+void PlayWebShooter(AutoplayDriver& driver) {
+    Runtime& runtime = driver.GetRuntime();
+    VRGameScript* game = VRGameScript::Instance.Get();
+    SceneObject* shoot = runtime.FindObject(kShootButtonName);
+    if (!game || !shoot || game->superButtons.empty() || !game->superButtons.front()) {
+        driver.Say("Web-shooter: not in this scene");
+        return;
+    }
+    const SoundTally before = CountSounds();
+
+    // The level selection screen opens a level like this.
+    game->Open(0);
+    driver.Frames(1);
+    driver.Say("Web-shooter: level 1 open");
+
+    Ref<ButtonsScript> lightning = game->superButtons.front();
+    int shots = 0;
+    for (double t = 0.0; lightning && !IsClickable(*lightning) && t < kMaxChargeSeconds;
+         t += kTapInterval) {
+        FireOnce(driver, *shoot);
+        ++shots;
+    }
+    if (!lightning || !IsClickable(*lightning)) {
+        driver.Say("Web-shooter: the lightning gauge never filled after " + std::to_string(shots) +
+                   " webs");
+        return;
+    }
+    driver.Say("Web-shooter: " + std::to_string(shots) + " webs fired, lightning gauge full");
+
+    driver.Tap(lightning->Object());
+    if (!game->IsSuper()) {
+        driver.Say("Web-shooter: the lightning super shot did not start");
+        return;
+    }
+    int superShots = 0;
+    for (double t = 0.0; game->IsSuper() && t < game->maxSuperTime + 1.0; t += kTapInterval) {
+        FireOnce(driver, *shoot);
+        ++superShots;
+    }
+    // The last webs finish growing and shrinking.
+    driver.RunFor(0.5);
+    driver.Say("Web-shooter: " + std::to_string(superShots) +
+               " lightning webs fired, super shot over");
+
+    driver.Say("Web-shooter score: " +
+               (game->scorelabel ? game->scorelabel->Text()
+                                 : std::to_string(static_cast<int>(game->CurrentScore()))));
+    if (RewardedVideoController* economy = RewardedVideoController::Instance.Get())
+        driver.Say("Currency: " + std::to_string(economy->currency));
+    else
+        driver.Say("Currency: no economy in this scene");
+    driver.Say("Sounds played: " + Describe(before, CountSounds()));
+}
+
+}  // namespace silkline

@@ -1,0 +1,253 @@
+#include "tools/synth/SoundRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "tools/synth/NoiseSource.h"
+#include "tools/synth/StateVariableFilter.h"
+
+namespace silkline {
+
+namespace {
+
+constexpr float kRate = static_cast<float>(SoundRecipes::kSampleRate);
+constexpr float kTwoPi = 6.28318531f;
+
+using Signal = std::vector<float>;
+
+size_t Samples(float seconds) {
+    return static_cast<size_t>(std::lround(seconds * kRate));
+}
+
+// Fast rise, exponential fall: the shape of every hit and burst here.
+float Hit(float t, float attack, float decay) {
+    if (t < 0.0f) return 0.0f;
+    if (t < attack) return t / attack;
+    return std::exp(-(t - attack) / decay);
+}
+
+// A frequency that glides exponentially from `from` to `to` over `seconds`, then stays.
+float Glide(float t, float from, float to, float seconds) {
+    float x = std::clamp(t / seconds, 0.0f, 1.0f);
+    return from * std::pow(to / from, x);
+}
+
+// The last `fadeSeconds` of the signal are folded over its start (equal-power), so that the
+// result loops without a click: its end runs straight into the sample after the loop.
+Signal FoldIntoLoop(const Signal& s, float loopSeconds, float fadeSeconds) {
+    const size_t loop = Samples(loopSeconds);
+    const size_t fade = Samples(fadeSeconds);
+    Signal out(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(loop));
+    for (size_t i = 0; i < fade; ++i) {
+        float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
+        float in = std::sin(0.5f * 3.14159265f * x);
+        float out_ = std::cos(0.5f * 3.14159265f * x);
+        out[i] = s[i] * in + s[loop + i] * out_;
+    }
+    return out;
+}
+
+PcmData ToPcm(const Signal& s, float peak) {
+    float highest = 0.0f;
+    for (float v : s)
+        highest = std::max(highest, std::fabs(v));
+    const float gain = highest > 0.0f ? peak / highest : 0.0f;
+    PcmData pcm;
+    pcm.sampleRate = SoundRecipes::kSampleRate;
+    pcm.channels = 1;
+    pcm.samples.reserve(s.size());
+    for (float v : s) {
+        float scaled = std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f;
+        pcm.samples.push_back(static_cast<int16_t>(std::lround(scaled)));
+    }
+    return pcm;
+}
+
+// A short fade at the very end, so that a one-shot never stops on a step.
+void FadeTail(Signal& s, float seconds) {
+    const size_t n = std::min(Samples(seconds), s.size());
+    for (size_t i = 0; i < n; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
+}
+
+// The web leaving the shooter: a breathy "thwip" (noise through a band-pass that sweeps down
+// fast) over a falling whistle, with a click at the start.
+Signal WebShot() {
+    const float length = 0.32f;
+    Signal s(Samples(length));
+    NoiseSource noise(0x5eb5107ull);
+    StateVariableFilter sweep(kRate);
+    StateVariableFilter click(kRate);
+    click.Tune(3000.0f, 0.7f);
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        sweep.Tune(Glide(t, 5200.0f, 650.0f, 0.22f), 3.5f);
+        float breath = sweep.Process(noise.White()).band * Hit(t, 0.004f, 0.075f);
+        phase += kTwoPi * Glide(t, 2100.0f, 380.0f, 0.12f) / kRate;
+        float whistle = std::sin(phase) * 0.35f * Hit(t, 0.002f, 0.045f);
+        float snap = click.Process(noise.White()).high * Hit(t, 0.0005f, 0.004f);
+        s[i] = 1.6f * breath + whistle + 0.6f * snap;
+    }
+    FadeTail(s, 0.02f);
+    return s;
+}
+
+// The web landing on the screen: a soft low thump, a wet splat of low-passed noise, and the
+// sticky strands settling as a thinning crackle with a slight wobble.
+Signal WebScreen() {
+    const float length = 0.55f;
+    Signal s(Samples(length));
+    NoiseSource noise(0x5c4ee9ull);
+    StateVariableFilter splat(kRate);
+    StateVariableFilter strands(kRate);
+    strands.Tune(2600.0f, 2.0f);
+    float phase = 0.0f;
+    float crackle = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * Glide(t, 150.0f, 55.0f, 0.09f) / kRate;
+        float thump = std::sin(phase) * Hit(t, 0.002f, 0.06f);
+        splat.Tune(Glide(t, 3200.0f, 350.0f, 0.16f), 1.1f);
+        float wet = splat.Process(noise.White()).low * Hit(t, 0.001f, 0.09f);
+        // Strands: sparse impulses whose density and level fall off, under a 24 Hz wobble.
+        float density = 0.02f * Hit(t, 0.03f, 0.16f);
+        float impulse = noise.Uniform() < density ? noise.White() : 0.0f;
+        crackle = strands.Process(impulse).band;
+        float wobble = 0.75f + 0.25f * std::sin(kTwoPi * 24.0f * t);
+        s[i] = 0.9f * thump + 1.3f * wet + 2.2f * crackle * wobble * Hit(t, 0.02f, 0.2f);
+    }
+    FadeTail(s, 0.03f);
+    return s;
+}
+
+constexpr float kLoopSeconds = 2.0f;
+constexpr float kFoldSeconds = 0.12f;
+
+// Lightning: a buzzing arc (two detuned saws, a fifth apart, with a tremolo) under sharp
+// high crackles and a few longer zaps. Tones have whole cycles in the loop.
+Signal LightningLoop() {
+    Signal s(Samples(kLoopSeconds + kFoldSeconds));
+    NoiseSource noise(0x11647ull);
+    StateVariableFilter hum(kRate);
+    hum.Tune(1800.0f, 1.4f);
+    StateVariableFilter spark(kRate);
+    spark.Tune(3800.0f, 0.9f);
+    StateVariableFilter zap(kRate);
+    float zapLeft = 0.0f;
+    float zapLength = 1.0f;
+    float burst = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float saw1 = 2.0f * std::fmod(110.0f * t, 1.0f) - 1.0f;
+        float saw2 = 2.0f * std::fmod(165.0f * t, 1.0f) - 1.0f;
+        float tremolo = 0.7f + 0.3f * std::sin(kTwoPi * 6.0f * t);
+        float buzz = hum.Process(0.6f * saw1 + 0.4f * saw2).low * tremolo;
+        // Crackle: bursts of a few milliseconds start at random.
+        if (burst <= 0.0f && noise.Uniform() < 0.0009f) burst = noise.Between(0.3f, 1.0f);
+        float crack = spark.Process(noise.White() * burst).high;
+        burst = std::max(0.0f, burst - 1.0f / (0.006f * kRate));
+        // Zaps: a few per loop, a band-pass sweeping up through a noise burst.
+        if (zapLeft <= 0.0f && noise.Uniform() < 0.00006f) {
+            zapLength = noise.Between(0.05f, 0.12f);
+            zapLeft = zapLength;
+        }
+        float zapped = 0.0f;
+        if (zapLeft > 0.0f) {
+            float x = 1.0f - zapLeft / zapLength;
+            zap.Tune(900.0f * std::pow(6.0f, x), 5.0f);
+            zapped = zap.Process(noise.White()).band * std::sin(3.14159265f * x);
+            zapLeft -= 1.0f / kRate;
+        }
+        s[i] = 0.35f * buzz + 1.1f * crack + 1.4f * zapped;
+    }
+    return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
+}
+
+// Acid: a hissing sizzle that swells and ebbs, rising bubbles that pop up at random, and a
+// low gurgle.
+Signal AcidLoop() {
+    Signal s(Samples(kLoopSeconds + kFoldSeconds));
+    NoiseSource noise(0xac1dull);
+    StateVariableFilter hiss(kRate);
+    hiss.Tune(6000.0f, 0.9f);
+    struct Bubble {
+        float start, length, pitch, rise, level;
+    };
+    std::vector<Bubble> bubbles;
+    for (float at = 0.0f; at < kLoopSeconds + kFoldSeconds; at += noise.Between(0.03f, 0.13f))
+        bubbles.push_back({at, noise.Between(0.025f, 0.07f), noise.Between(350.0f, 950.0f),
+                           noise.Between(1.5f, 2.4f), noise.Between(0.3f, 1.0f)});
+    float swell = 0.0f;
+    float gurglePhase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        // Slowly wandering level for the hiss: heavily smoothed noise.
+        swell += (noise.Uniform() - swell) * 0.0004f;
+        float sizzle = hiss.Process(noise.White()).band * (0.3f + 1.2f * swell);
+        float bubbling = 0.0f;
+        for (const Bubble& b : bubbles) {
+            float x = (t - b.start) / b.length;
+            if (x < 0.0f || x >= 1.0f) continue;
+            // Phase from the closed-form integral of the exponential glide.
+            float phase =
+                kTwoPi * b.pitch * b.length * (std::pow(b.rise, x) - 1.0f) / std::log(b.rise);
+            bubbling += b.level * std::sin(phase) * std::sin(3.14159265f * x);
+        }
+        gurglePhase += kTwoPi * (55.0f + 6.0f * std::sin(kTwoPi * 3.0f * t)) / kRate;
+        float gurgle = std::sin(gurglePhase) * 0.5f;
+        s[i] = 0.2f * sizzle + 0.5f * bubbling + 0.25f * gurgle;
+    }
+    return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
+}
+
+// Fire: a low roar of brown noise that breathes, a whooshing band above it, and wood-like
+// crackles popping at random.
+Signal FireLoop() {
+    Signal s(Samples(kLoopSeconds + kFoldSeconds));
+    NoiseSource noise(0xf12eull);
+    StateVariableFilter roar(kRate);
+    roar.Tune(520.0f, 0.7f);
+    StateVariableFilter whoosh(kRate);
+    whoosh.Tune(320.0f, 1.2f);
+    StateVariableFilter pop(kRate);
+    float brown = 0.0f;
+    float flutter = 0.0f;
+    float popLevel = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        brown = 0.995f * brown + 0.06f * noise.White();
+        flutter += (noise.Uniform() - flutter) * 0.002f;
+        float breathe = 0.65f + 0.2f * std::sin(kTwoPi * 1.5f * t) + 0.3f * flutter;
+        float low = roar.Process(brown).low * breathe;
+        float air = whoosh.Process(noise.White()).band * (0.5f + 0.5f * flutter);
+        if (popLevel < 0.05f && noise.Uniform() < 0.0007f) {
+            popLevel = noise.Between(0.4f, 1.0f);
+            pop.Tune(noise.Between(1400.0f, 4200.0f), 3.0f);
+        }
+        float crackle = pop.Process(noise.White() * popLevel).band;
+        popLevel *= 0.9975f;
+        s[i] = 2.2f * low + 0.5f * air + 1.2f * crackle;
+    }
+    return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
+}
+
+}  // namespace
+
+const std::vector<std::string>& SoundRecipes::Names() {
+    static const std::vector<std::string> names = {"WebShot", "WebScreen", "LightningLoop",
+                                                   "AcidLoop", "FireLoop"};
+    return names;
+}
+
+std::optional<PcmData> SoundRecipes::Make(std::string_view name) {
+    if (name == "WebShot") return ToPcm(WebShot(), 0.85f);
+    if (name == "WebScreen") return ToPcm(WebScreen(), 0.85f);
+    if (name == "LightningLoop") return ToPcm(LightningLoop(), 0.7f);
+    if (name == "AcidLoop") return ToPcm(AcidLoop(), 0.7f);
+    if (name == "FireLoop") return ToPcm(FireLoop(), 0.7f);
+    return std::nullopt;
+}
+
+}  // namespace silkline
