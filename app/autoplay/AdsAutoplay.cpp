@@ -1,0 +1,226 @@
+#include "app/autoplay/AdsAutoplay.h"
+
+#include <functional>
+#include <string>
+
+#include "game/ads/AdsManager.h"
+#include "game/economy/LockItem.h"
+#include "game/economy/RewardedVideoController.h"
+#include "game/economy/TimeBasedItem.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/store/SettingsStore.h"
+
+namespace silkline {
+
+namespace {
+
+constexpr const char* kNoAdsKey = "ApplovinNoAds";
+// Bounds on each wait, so that a network that never answers cannot hang the demo.
+constexpr double kMaxLoadSeconds = 15.0;
+constexpr double kMaxVideoSeconds = 40.0;
+
+// Frames until the condition holds or the time is up; true when it holds.
+bool RunUntil(AutoplayDriver& driver, double maxSeconds, const std::function<bool()>& done) {
+    for (double t = 0.0; t < maxSeconds; t += 0.1) {
+        if (done()) return true;
+        driver.RunFor(0.1);
+    }
+    return done();
+}
+
+// Readiness as the network sees it, without the facade's log line for every question.
+bool RewardedReady(Runtime& runtime) {
+    AdsManager* facade = AdsManager::Instance.Get();
+    return facade && AdService::Of(runtime).Network().IsRewardedAdReady(facade->rewardedID);
+}
+
+bool InterstitialReady(Runtime& runtime) {
+    AdsManager* facade = AdsManager::Instance.Get();
+    return facade && AdService::Of(runtime).Network().IsInterstitialReady(facade->interstitialID);
+}
+
+bool Showing(Runtime& runtime, SimulatedAdNetwork::Format format) {
+    SimulatedAdNetwork* network = AdService::Of(runtime).Simulated();
+    return network && network->Showing() && network->Showing()->format == format;
+}
+
+std::string BannerState(Runtime& runtime) {
+    SimulatedAdNetwork* network = AdService::Of(runtime).Simulated();
+    AdsManager* facade = AdsManager::Instance.Get();
+    if (!network || !facade) return "unknown";
+    auto banner = network->Banner(facade->bannerID);
+    if (!banner) return "not created";
+    if (!banner->loaded) return "not loaded";
+    return banner->shown ? "showing at the bottom" : "hidden";
+}
+
+// A confirm control of a dialog, by its name in the scene.
+SceneObject* DialogControl(const Ref<SceneObject>& dialog, const char* name) {
+    return dialog ? dialog->FindChild(name) : nullptr;
+}
+
+void UnlockByVideo(AutoplayDriver& driver, const Ref<RewardedVideoController>& economy) {
+    Runtime& runtime = driver.GetRuntime();
+    LockItem* locked = nullptr;
+    for (LockItem* item : runtime.FindAll<LockItem>()) {
+        if (item->typeLock == TypeOfLock::Simple && !item->available && item->localLockUI &&
+            item->localLockUI->IsShown()) {
+            locked = item;
+            break;
+        }
+    }
+    if (!locked) {
+        driver.Say("Ads: every level is unlocked already");
+        return;
+    }
+    Ref<LockItem> item(locked);
+    const std::string name = item->Object().Name();
+    driver.Tap(*item->localLockUI);
+    SceneObject* watch = economy ? DialogControl(economy->simpleLockDialogUI, "Watch") : nullptr;
+    if (!watch || !watch->IsShown()) {
+        driver.Say("Ads: the lock dialog of " + name + " did not open");
+        return;
+    }
+    driver.Tap(*watch);
+    if (!Showing(runtime, SimulatedAdNetwork::Format::Rewarded)) {
+        driver.Say("Ads: no rewarded video came up for " + name);
+        return;
+    }
+    driver.Say("Ads: watching a rewarded video to unlock " + name);
+    RunUntil(driver, kMaxVideoSeconds, [&] {
+        return !item ||
+               (item->available && !Showing(runtime, SimulatedAdNetwork::Format::Rewarded));
+    });
+    if (!item || !item->available) {
+        driver.Say("Ads: " + name + " stayed locked");
+        return;
+    }
+    driver.Say("Ads: " + name + " unlocked, stored " + item->StoreKey() + " = " +
+               std::to_string(runtime.Store().GetInt(item->StoreKey(), 0)));
+}
+
+void CollectVideoReward(AutoplayDriver& driver, const Ref<RewardedVideoController>& controller) {
+    Runtime& runtime = driver.GetRuntime();
+    TimeBasedItem* button = nullptr;
+    for (TimeBasedItem* item : runtime.FindAll<TimeBasedItem>()) {
+        if (item->rewardType == TypeOfReward::Video) button = item;
+    }
+    if (!button) {
+        driver.Say("Ads: no video reward button in this scene");
+        return;
+    }
+    if (!button->available) {
+        driver.Say("Ads: the video reward is cooling down from an earlier collection");
+        return;
+    }
+    if (!controller) return;
+    const int32_t before = controller->currency;
+    driver.Tap(button->Object());
+    SceneObject* collect =
+        controller ? DialogControl(controller->rewardDialogUI, "Collect") : nullptr;
+    if (!collect || !collect->IsShown()) {
+        driver.Say("Ads: the reward dialog did not open");
+        return;
+    }
+    driver.Tap(*collect);
+    driver.Say("Ads: watching a rewarded video for the video reward");
+    RunUntil(driver, kMaxVideoSeconds, [&] {
+        return !controller || (controller->currency != before &&
+                               !Showing(runtime, SimulatedAdNetwork::Format::Rewarded));
+    });
+    if (!controller || controller->currency == before) {
+        driver.Say("Ads: the video reward paid nothing");
+        return;
+    }
+    driver.Say("Ads: the video reward paid " + std::to_string(controller->currency - before) +
+               ", balance " + std::to_string(before) + " -> " +
+               std::to_string(controller->currency));
+}
+
+void ShowInterstitials(AutoplayDriver& driver, bool adsOff) {
+    Runtime& runtime = driver.GetRuntime();
+    if (!RunUntil(driver, kMaxLoadSeconds, [&] { return InterstitialReady(runtime); })) {
+        driver.Say("Ads: no interstitial loaded");
+        return;
+    }
+    AdsManager::ShowInterstitial(false);
+    driver.Frames(1);
+    if (Showing(runtime, SimulatedAdNetwork::Format::Interstitial)) {
+        driver.Say("Ads: an interstitial is shown");
+        RunUntil(driver, kMaxVideoSeconds,
+                 [&] { return !Showing(runtime, SimulatedAdNetwork::Format::Interstitial); });
+        driver.Say("Ads: the interstitial was closed");
+    } else {
+        driver.Say(adsOff ? "Ads: the interstitial is refused, ads are off"
+                          : "Ads: the interstitial did not show");
+    }
+    RunUntil(driver, kMaxLoadSeconds, [&] { return adsOff || InterstitialReady(runtime); });
+    const bool gateOpen = AdsManager::CanShowInterstitial();
+    AdsManager::ShowInterstitial(false);
+    driver.Frames(1);
+    if (!gateOpen && !Showing(runtime, SimulatedAdNetwork::Format::Interstitial)) {
+        AdsManager* facade = AdsManager::Instance.Get();
+        const int seconds = facade ? static_cast<int>(facade->timeBetweenIntBanner) : 0;
+        driver.Say("Ads: a second interstitial right after is refused by the " +
+                   std::to_string(seconds) + " s timer");
+    } else {
+        driver.Say("Ads: the timer let a second interstitial through");
+    }
+}
+
+void SwitchAdsOff(AutoplayDriver& driver, bool offEarlier) {
+    Runtime& runtime = driver.GetRuntime();
+    if (offEarlier) {
+        driver.Say("Ads: \"no ads\" has been on since an earlier run; the banner is " +
+                   BannerState(runtime));
+        return;
+    }
+    if (SceneObject* button = runtime.FindObject("NoAdsButton")) {
+        driver.Tap(*button);
+    } else {
+        AdsManager::DisableAds();
+        driver.Frames(1);
+    }
+    if (!runtime.Store().HasKey(kNoAdsKey)) {
+        driver.Say("Ads: \"no ads\" did not switch on");
+        return;
+    }
+    driver.Say(std::string("Ads: \"no ads\" switched on and stored (") + kNoAdsKey + " = " +
+               std::to_string(runtime.Store().GetInt(kNoAdsKey, 0)) + "); the banner is " +
+               BannerState(runtime) + "; the next run starts without banner and interstitials");
+}
+
+}  // namespace
+
+void PlayAds(AutoplayDriver& driver) {
+    Runtime& runtime = driver.GetRuntime();
+    RewardedVideoController* economy = RewardedVideoController::Instance.Get();
+    if (!AdsManager::Instance || !economy) {
+        driver.Say("Ads: not in this scene");
+        return;
+    }
+    Ref<RewardedVideoController> controller(economy);
+    const bool offEarlier = runtime.Store().HasKey(kNoAdsKey);
+    const bool testMode = AdService::Of(runtime).Deployment().IsTestMode();
+    if (!RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); })) {
+        driver.Say("Ads: the ad network never offered a rewarded video");
+        return;
+    }
+    // The banner comes in on its own; give it the time a load takes.
+    RunUntil(driver, kMaxLoadSeconds, [&] {
+        const std::string banner = BannerState(runtime);
+        return banner != "not loaded" && banner != "not created";
+    });
+    driver.Say(std::string("Ads: the ad network is up") +
+               (testMode ? " in test mode (no SDK key configured)" : "") + "; the banner is " +
+               BannerState(runtime));
+
+    UnlockByVideo(driver, controller);
+    RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); });
+    CollectVideoReward(driver, controller);
+    ShowInterstitials(driver, offEarlier);
+    SwitchAdsOff(driver, offEarlier);
+}
+
+}  // namespace silkline
