@@ -1,16 +1,18 @@
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/DeviceServices.h"
+#include "app/autoplay/AdsAutoplay.h"
 #include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/WebShooterAutoplay.h"
+#include "platform/ads/AdDeploymentSettings.h"
 #include "platform/core/Runtime.h"
-#include "platform/host/HeadlessHost.h"
 #include "platform/log/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "scenes/Game1Scene.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
@@ -18,14 +20,37 @@
 namespace silkline {
 namespace {
 
-int RunHeadless(Runtime& runtime) {
-    AutoplayDriver driver(runtime, std::cout);
-    RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
+// The platform demo: frames counted, waits in game and real time, and the run count.
+void PlayDemo(AutoplayDriver& driver) {
+    Runtime& runtime = driver.GetRuntime();
     runtime.LoadScene(kDemoScene);
     driver.Say("Silkline platform demo");
     while (!runtime.FindFirst<WaitingRoutine>()->IsDone())
         driver.Frames(1);
     driver.Say("Frames counted: " + std::to_string(runtime.FindFirst<FrameCounter>()->Frames()));
+}
+
+void LoadAndWait(AutoplayDriver& driver, const char* scene) {
+    Runtime& runtime = driver.GetRuntime();
+    driver.Say("");
+    driver.Say("Loading \"" + std::string(scene) + "\"");
+    runtime.LoadSceneAsync(scene);
+    while (runtime.IsLoadingScene())
+        driver.Frames(1);
+    // The scene's components start in the frame after it was built.
+    driver.Frames(1);
+}
+
+int RunHeadless(Runtime& runtime) {
+    AutoplayDriver driver(runtime, std::cout);
+    RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
+    RegisterGame1Scene(runtime);
+
+    PlayDemo(driver);
+    LoadAndWait(driver, kGame1Scene);
+    PlayWebShooter(driver);
+    driver.Say("");
+    PlayAds(driver);
     runtime.Quit();
     return 0;
 }
@@ -48,8 +73,7 @@ int main(int argc, char** argv) {
 
     Runtime runtime;
     InstallDeviceServices(runtime, line.dataDirectory);
-    if (!line.headless) {
-        Log::Info("This build has no window yet: playing headless");
-    }
+    InstallAdNetwork(runtime, AdDeploymentSettings::LoadFromSystem());
+    if (!line.headless) Log::Info("This build has no window yet: playing headless");
     return RunHeadless(runtime);
 }
