@@ -737,8 +737,8 @@ void Runtime::ResumeSlot(RoutineSlot& slot) {
         return;
     }
     promise.wait = RoutineWait::None;
-    promise.condition = nullptr;
-    promise.load.reset();
+    if (promise.condition) promise.condition = nullptr;
+    if (promise.load) promise.load.reset();
     slot.running = true;
     slot.handle.resume();
     slot.running = false;
