@@ -38,7 +38,9 @@ void LockItem::InitLockItem() {
 }
 
 void LockItem::ShowLockDialog() {
-    RewardedVideoController* controller = RewardedVideoController::Instance.Get();
+    // The controller the item took at its initialisation, like every other call the item makes:
+    // a newer controller does not take over the items that already belong to an older one.
+    RewardedVideoController* controller = Controller();
     if (!controller) return;
     controller->SetLockItem(*this);
     if (typeLock == TypeOfLock::Shop) {

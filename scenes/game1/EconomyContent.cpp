@@ -3,11 +3,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/game1/EconomySounds.h"
 
 namespace silkline {
 
@@ -112,10 +114,18 @@ SceneObject& Dialog(Runtime& runtime, std::string name, SceneObject& parent, std
     return dialog;
 }
 
+// The library keeps its clips for as long as the runtime, so the controller's weak references
+// stay good. A missing clip leaves the sound silent; the dialogs work all the same.
+Ref<AudioClip> Sound(const char* name) {
+    Ref<AudioClip> clip = ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
+    if (!clip)
+        Log::Warning(std::string("Economy sound '") + name +
+                     "' is missing from the resource folder Sounds");
+    return clip;
+}
+
 RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {
-    SceneObject& object = runtime.CreateObject("EconomyController", &root);
-    object.Add<EconomySounds>();
-    return object.Add<RewardedVideoController>();
+    return runtime.CreateObject("EconomyController", &root).Add<RewardedVideoController>();
 }
 
 }  // namespace
@@ -154,7 +164,6 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
 
     RewardedVideoController& controller = early ? *early : MakeController(runtime, root);
     content.controller = Ref<RewardedVideoController>(controller);
-    const EconomySounds& sounds = *controller.Object().Find<EconomySounds>();
 
     // ---- timed rewards
     SceneObject& rewards = runtime.CreateObject("Rewards", &root);
@@ -284,8 +293,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     controller.shopLockDialogUI = Ref<SceneObject>(shopDialog);
     controller.rewardDialogUI = Ref<SceneObject>(rewardDialog);
     controller.rewardAmountLabel = Ref<Label>(rewardAmount);
-    controller.successSound = sounds.Success();
-    controller.denySound = sounds.Deny();
+    controller.successSound = Sound(kSuccessSound);
+    controller.denySound = Sound(kDenySound);
 
     // ---- wiring
     OnClick(simpleYes).Subscribe(&controller, &RewardedVideoController::SimpleLockDialogYes);

@@ -14,6 +14,12 @@ namespace silkline {
 
 class Runtime;
 
+// The names of the economy's sounds, as the resource folder "Sounds" has them: a purchase or a
+// reward that went through, and a refusal (too little money, a reward still cooling down, the
+// end of a rewarded video).
+inline constexpr const char* kSuccessSound = "Success";
+inline constexpr const char* kDenySound = "Deny";
+
 // Which comes first when the scene is created: the economy controller or the lockable items.
 // The shop items' settings keys depend on it (the registry renumbers them after their first
 // load), so the scene keeps to one order; tests build the other one too.
@@ -78,7 +84,8 @@ struct EconomyContent {
 };
 
 // Builds the economy of the portrait scene "game 1" under `parent` (a root of its own when
-// null): the controller with its balance label and registry, the level and shop tiles, the free
+// null): the controller with its balance label, registry and the two sounds from the resource
+// library (a missing one is a warning and stays silent), the level and shop tiles, the free
 // and video reward buttons, the showcase and the three dialogs, wired to the controller. Call it
 // from a scene builder, so that every object is created once its fields are set. The ads facade
 // is not part of it.

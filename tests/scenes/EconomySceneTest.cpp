@@ -5,6 +5,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "platform/locale/Locale.h"
+#include "platform/resources/ResourceLibrary.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/store/TempDirectory.h"
 #include "scenes/game1/EconomyContent.h"
@@ -16,8 +17,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr const char* kSuccess = "economy_success";
-constexpr const char* kDeny = "economy_deny";
+constexpr const char* kSuccess = kSuccessSound;
+constexpr const char* kDeny = kDenySound;
 
 // The economy of "game 1" with an ads facade and a scripted network, played through its controls.
 class EconomySceneTest : public EconomyTest {
@@ -197,6 +198,31 @@ TEST_F(EconomySceneTest, TheShowcaseShowsOneFeaturedItemAtATimeWithTheSharedOver
     // Back on the tiles, a tap makes its own item current again.
     Tap(economy.levelTiles[1].lock);
     EXPECT_TRUE(economy.controller->currentLockItem == economy.levelTiles[1].item);
+}
+
+TEST_F(EconomySceneTest, WithoutItsSoundsTheEconomyWarnsOnceForEachAndPlaysOnInSilence) {
+    TempDirectory empty;
+    ResourceLibrary::Current().SetRoots({empty.Path()});
+    BuildScene();
+    for (const char* name : {kSuccess, kDeny}) {
+        EXPECT_EQ(log.Count(std::string("Economy sound '") + name +
+                            "' is missing from the resource folder Sounds"),
+                  1u)
+            << name;
+    }
+    EXPECT_FALSE(economy.controller->successSound);
+    EXPECT_FALSE(economy.controller->denySound);
+
+    Tap(economy.shopTiles[2].lock);
+    Tap(economy.shopLockYes);
+    EXPECT_TRUE(economy.shopLockDialog->IsShown()) << "300 does not buy it";
+    Tap(economy.shopLockClose);
+    Tap(economy.freeReward.control);
+    Tap(economy.rewardYes);
+    EXPECT_EQ(Balance(), 800);
+    Tap(economy.freeReward.control);
+    EXPECT_FALSE(economy.rewardDialog->IsShown()) << "cooling down";
+    EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(EconomySceneTest, TheBalanceUnlocksAndCooldownsSurviveARestartOnTheSqliteStore) {

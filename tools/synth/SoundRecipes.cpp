@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "tools/synth/NoiseSource.h"
 #include "tools/synth/StateVariableFilter.h"
@@ -233,11 +234,63 @@ Signal FireLoop() {
     return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
 }
 
+// One struck note of a chime: a few partials (multiples of the fundamental with their own
+// levels), each dying away faster than the one below it, as on a small bell or a marimba bar.
+struct Partial {
+    float ratio;
+    float level;
+};
+
+void AddNote(Signal& s, float start, float frequency, float decay,
+             const std::vector<Partial>& partials, float level) {
+    const size_t first = std::min(Samples(start), s.size());
+    for (size_t i = first; i < s.size(); ++i) {
+        const float t = static_cast<float>(i - first) / kRate;
+        float note = 0.0f;
+        for (const Partial& p : partials) {
+            // Counted in double, so that the phase stays exact however long the note rings.
+            const double phase = 6.283185307179586 * frequency * p.ratio *
+                                 static_cast<double>(i - first) /
+                                 static_cast<double>(SoundRecipes::kSampleRate);
+            note += p.level * static_cast<float>(std::sin(phase)) * Hit(t, 0.003f, decay / p.ratio);
+        }
+        s[i] += level * note;
+    }
+}
+
+// A purchase or a reward went through: two bright bell notes a fifth apart, the second one
+// ringing a little longer, with a faint detuned copy for shimmer.
+Signal Success() {
+    Signal s(Samples(0.5f));
+    AddNote(s, 0.0f, 880.0f, 0.16f, {{1.0f, 1.0f}, {2.0f, 0.3f}, {3.0f, 0.1f}}, 0.8f);
+    AddNote(s, 0.0f, 882.6f, 0.16f, {{1.0f, 0.25f}}, 0.8f);
+    AddNote(s, 0.085f, 1318.5f, 0.22f, {{1.0f, 1.0f}, {2.0f, 0.3f}, {3.0f, 0.1f}}, 1.0f);
+    AddNote(s, 0.085f, 1322.4f, 0.22f, {{1.0f, 0.25f}}, 1.0f);
+    FadeTail(s, 0.03f);
+    return s;
+}
+
+// Not now: two soft, low, slightly hollow notes falling a major third, short and muted, so that
+// it reads as a refusal without scolding the player.
+Signal Deny() {
+    Signal s(Samples(0.36f));
+    const std::vector<Partial> hollow = {{1.0f, 1.0f}, {3.0f, 0.22f}, {5.0f, 0.06f}};
+    AddNote(s, 0.0f, 196.0f, 0.09f, hollow, 1.0f);
+    AddNote(s, 0.11f, 155.6f, 0.12f, hollow, 1.0f);
+    // Rounds off the odd partials, which would otherwise sound like a buzzer.
+    StateVariableFilter soften(kRate);
+    soften.Tune(1400.0f, 0.6f);
+    for (float& v : s)
+        v = soften.Process(v).low;
+    FadeTail(s, 0.03f);
+    return s;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SoundRecipes::Names() {
-    static const std::vector<std::string> names = {"WebShot", "WebScreen", "LightningLoop",
-                                                   "AcidLoop", "FireLoop"};
+    static const std::vector<std::string> names = {
+        "WebShot", "WebScreen", "LightningLoop", "AcidLoop", "FireLoop", "Success", "Deny"};
     return names;
 }
 
@@ -247,6 +300,8 @@ std::optional<PcmData> SoundRecipes::Make(std::string_view name) {
     if (name == "LightningLoop") return ToPcm(LightningLoop(), 0.7f);
     if (name == "AcidLoop") return ToPcm(AcidLoop(), 0.7f);
     if (name == "FireLoop") return ToPcm(FireLoop(), 0.7f);
+    if (name == "Success") return ToPcm(Success(), 0.7f);
+    if (name == "Deny") return ToPcm(Deny(), 0.6f);
     return std::nullopt;
 }
 

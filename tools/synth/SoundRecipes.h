@@ -9,8 +9,9 @@
 
 namespace silkline {
 
-// The game's own sound effects, made from oscillators, noise and filters. Shots are short
-// one-shots; the super-shot sounds are loops whose end runs seamlessly into their start.
+// The game's own sound effects, made from oscillators, noise and filters. Shots and the
+// economy's chimes are short one-shots; the super-shot sounds are loops whose end runs
+// seamlessly into their start.
 class SoundRecipes {
 public:
     static constexpr int kSampleRate = 44100;

@@ -255,6 +255,25 @@ TEST_F(LockItemTest, TheLockDialogOfItsKindOpensOnTheTap) {
         AdsManager::OnRewardedVideoShown.Contains(Handler<>(simple.Get(), &LockItem::Unlock)));
 }
 
+TEST_F(LockItemTest, TheTapOpensTheDialogOfTheControllerTheItemTookNotOfANewerOne) {
+    Ref<LockItem> item;
+    Ref<RewardedVideoController> older;
+    Ref<SceneObject> olderDialog;
+    Build([&](Runtime& rt) {
+        older = AddController(rt).controller;
+        olderDialog = rig.shopDialog;
+        item = Ref<LockItem>(AddItem(rt, "item", {.price = 3000}));
+        AddController(rt);
+    });
+    ASSERT_TRUE(RewardedVideoController::Instance == rig.controller);
+    ASSERT_TRUE(item->RVC == older);
+    item->ShowLockDialog();
+    EXPECT_TRUE(older->currentLockItem == item);
+    EXPECT_TRUE(olderDialog->IsShownSelf());
+    EXPECT_FALSE(controller().currentLockItem);
+    EXPECT_FALSE(rig.shopDialog->IsShownSelf());
+}
+
 TEST_F(LockItemTest, WithoutAControllerTheItemGoesQuietly) {
     Ref<LockItem> item;
     Build([&](Runtime& rt) { item = Ref<LockItem>(AddItem(rt, "item", {.global = true})); });

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "support/PlatformTest.h"
 
@@ -88,6 +89,24 @@ TEST_F(SynthSoundsTest, TheSuperShotLoopsLastTwoSecondsLoopWithoutAStepAndSoundA
         for (size_t b = a + 1; b < 3; ++b)
             EXPECT_GT(std::fabs(brightness[a] - brightness[b]), 0.1f * brightness[a]) << a << b;
     }
+}
+
+TEST_F(SynthSoundsTest, TheEconomyChimesAreShortAndSoftAndTheSuccessOneRingsHigher) {
+    std::vector<float> brightness;
+    for (const char* name : {kSuccessSound, kDenySound}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = Samples(name);
+        ASSERT_FALSE(s.empty());
+        // Heard on every tap of a dialog: over before the player's next tap.
+        EXPECT_LE(s.size(), 44100u / 2) << "at most half a second";
+        EXPECT_GT(Rms(s), 0.03f);
+        EXPECT_LE(Peak(s), 0.71f) << "no louder than the rest of the game";
+        EXPECT_EQ(s.front(), 0.0f) << "no click at the start";
+        EXPECT_EQ(s.back(), 0.0f) << "no click at the end";
+        brightness.push_back(CrossingsPerSecond(s));
+    }
+    ASSERT_EQ(brightness.size(), 2u);
+    EXPECT_GT(brightness[0], 3.0f * brightness[1]) << "a bright chime over a low refusal";
 }
 
 }  // namespace
