@@ -36,7 +36,11 @@ void ButtonsScript::ButtonBehavior() {
     if (isEnabled) {
         if (fill < 1.0f) {
             const float rate = game ? game->currentRate : 1.0f;
-            gauge->SetFillAmount(fill + rate * (dt / maxTime));
+            // No charge time means an instant charge: any game time spent charging fills the
+            // gauge, instead of dividing by zero or charging backwards.
+            const float charge =
+                maxTime > 0.0f ? rate * (dt / maxTime) : (rate * dt > 0.0f ? 1.0f : 0.0f);
+            gauge->SetFillAmount(fill + charge);
             SwitchTouchArea(false);
             SwitchButton(false);
         } else if (!game || !game->isBlocked) {

@@ -13,7 +13,7 @@ public:
 
     // Charging is allowed; the game's charge window sets and clears it.
     bool isEnabled = false;
-    // Seconds from empty to full at charge rate 1.
+    // Seconds from empty to full at charge rate 1; 0 or less charges at once.
     float maxTime = 10.0f;
     // The charge rate that a click on this button sets for every button.
     float maxRate = 1.0f;

@@ -31,13 +31,14 @@ void VRGameScript::OnFrame() {
 
 void VRGameScript::Open(int32_t levelIndex) {
     if (levelIndex < 0 || static_cast<size_t>(levelIndex) >= levels.size()) return;
-    SceneObject* level = levels[static_cast<size_t>(levelIndex)].Get();
-    if (!level) return;
     itemIndex = levelIndex;
+    // The game runs again even when the level's slot is empty; only the steps that need the
+    // level are skipped, and nothing fires into a level that was opened before.
     FrameTime::SetScale(1.0f);
-    activeLevel = Ref<SceneObject>(level);
-    level->Show();
-    currentShoot = Ref<silkline::WebShoot>(level->Find<silkline::WebShoot>());
+    activeLevel = levels[static_cast<size_t>(levelIndex)];
+    SceneObject* level = activeLevel.Get();
+    if (level) level->Show();
+    currentShoot = Ref<silkline::WebShoot>(level ? level->Find<silkline::WebShoot>() : nullptr);
 }
 
 void VRGameScript::PressButton() {

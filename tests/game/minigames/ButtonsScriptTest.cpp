@@ -60,5 +60,28 @@ TEST_F(ButtonsScriptTest, AFullGaugeIsClickableWhileTheWindowIsOpenAndDeafOnceIt
     EXPECT_LT(Fill(1), 1.0f);
 }
 
+TEST_F(ButtonsScriptTest, WithNoChargeTimeAGaugeFillsOnTheFirstFrameOfGameTimeThatChargesIt) {
+    for (float maxTime : {0.0f, -2.0f}) {
+        SCOPED_TRACE(::testing::Message() << "maxTime " << maxTime);
+        Restart();
+        Build();
+        game->Open(0);
+        buttons[1]->maxTime = maxTime;
+        runtime().SetTimeScale(0.0f);
+        game->PressButton();
+        Steps(3);
+        EXPECT_EQ(Fill(1), 0.0f) << "no game time, no charge";
+        EXPECT_FALSE(TouchOn(1));
+
+        runtime().SetTimeScale(1.0f);
+        Step();
+        EXPECT_EQ(Fill(1), 1.0f);
+        Step();
+        EXPECT_TRUE(TouchOn(1));
+        EXPECT_TRUE(Interactable(1));
+        EXPECT_NEAR(Fill(0), 2 * kDt / kMaxTime[0], 1e-6) << "the other gauges charge as ever";
+    }
+}
+
 }  // namespace
 }  // namespace silkline::testing

@@ -57,6 +57,26 @@ TEST_F(VRGameScriptTest, NothingIsFiredOrEarnedBeforeALevelIsOpenAndBadIndexesAr
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
+TEST_F(VRGameScriptTest, AnEmptyLevelSlotStillRestartsGameTimeButNothingFiresIntoAnotherLevel) {
+    Build();
+    game->levels.emplace_back();  // a slot the designer left empty
+    game->Open(0);
+    runtime().SetTimeScale(0.0f);
+    game->Open(2);
+    EXPECT_EQ(game->itemIndex, 2);
+    EXPECT_FLOAT_EQ(runtime().TimeScale(), 1.0f);
+    EXPECT_FALSE(game->activeLevel);
+    EXPECT_FALSE(game->currentShoot);
+    EXPECT_TRUE(levels[0]->IsShown()) << "the level opened before stays shown";
+
+    Fire();
+    EXPECT_TRUE(Webs(0).empty());
+    EXPECT_EQ(game->CurrentScore(), 0.0f);
+    EXPECT_EQ(economy->currency, 10);
+    EXPECT_TRUE(silent().Plays().empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
 TEST_F(VRGameScriptTest, TwoShotsScoreByTheKindOfWebAndEachPaysExactlyOne) {
     struct Case {
         const char* name;
