@@ -72,13 +72,14 @@ void AdsManager::RewardedVideoCompleted() {
 }
 
 void AdsManager::ShowBanner() {
-    if (!isInit) return;
+    // Without a facade nothing reaches the provider, registered or not.
+    if (!isInit || !Instance) return;
     Write("AdsManager ShowBanner!");
     if (IAds* provider = adsScript.Get()) provider->ShowBanner();
 }
 
 void AdsManager::HideBanner() {
-    if (!isInit) return;
+    if (!isInit || !Instance) return;
     Write("AdsManager HideBanner!");
     if (IAds* provider = adsScript.Get()) provider->HideBanner();
 }
@@ -134,7 +135,7 @@ void AdsManager::InvokeCallbacks() {
 }
 
 void AdsManager::ShowRewarded() {
-    if (!isInit) return;
+    if (!isInit || !Instance) return;
     Write("AdsManager ShowRewarded!");
     if (IAds* provider = adsScript.Get()) {
         Event<> callback = OnRewardedVideoShown;
@@ -174,9 +175,10 @@ void AdsManager::DelayedDisableAds() {
 
 bool AdsManager::IsRewardedAvailable() {
     if (!isInit) return false;
+    AdsManager* facade = Instance.Get();
     IAds* provider = adsScript.Get();
-    if (!provider) return false;
-    if (AdsManager* facade = Instance.Get(); facade && facade->useLogging) {
+    if (!facade || !provider) return false;
+    if (facade->useLogging) {
         Log::Info(std::string("AdsManager IsRewardedAvailable: ") +
                   (provider->IsRewardedAvailable() ? "True" : "False"));
     }

@@ -213,9 +213,16 @@ void AppLovinMediationManager::OnRewardedAdReceivedRewardEvent(const std::string
                                                                const AdInfo& /*adInfo*/) {
     Write("Rewarded ad received reward");
     if (currentRewardCallback) {
-        // Called from a copy: a handler that asks for the next video replaces the field.
+        // Called from a copy: a handler may replace the field while the list runs.
         Event<> callback = *currentRewardCallback;
-        callback.Raise();
+        try {
+            callback.Raise();
+        } catch (...) {
+            // A handler that fails must not leave the callback armed: a repeated reward event
+            // would pay the handlers that did run a second time for the same video.
+            currentRewardCallback.reset();
+            throw;
+        }
         if (!IsAlive()) return;
     }
     currentRewardCallback.reset();

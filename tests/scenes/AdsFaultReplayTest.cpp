@@ -158,14 +158,20 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
     });
     runtime().LoadScene("game 1");
 
-    std::vector<Ref<Sentinel>> sentinels;
+    // Sentinels that went (destroyed, or with a scene) are replaced at every new sequence, so
+    // that each sequence has listeners to lose along the way.
+    std::vector<Ref<Sentinel>> sentinels(3);
     std::vector<std::shared_ptr<int>> lateCalls;
-    for (int i = 0; i < 3; ++i) {
-        Sentinel& sentinel = runtime().CreateObject("Sentinel").Add<Sentinel>();
-        sentinel.Listen(network);
-        sentinels.emplace_back(sentinel);
-        lateCalls.push_back(sentinel.lateCalls);
-    }
+    auto keepSentinels = [&] {
+        for (Ref<Sentinel>& slot : sentinels) {
+            if (slot) continue;
+            Sentinel& sentinel = runtime().CreateObject("Sentinel").Add<Sentinel>();
+            sentinel.Listen(network);
+            slot = Ref<Sentinel>(sentinel);
+            lateCalls.push_back(sentinel.lateCalls);
+        }
+    };
+    keepSentinels();
 
     // One tagged handler waits on the facade's reward event at all times; a video's callback is a
     // copy of that list, so a tag that runs twice is a callback that ran twice.
@@ -220,6 +226,7 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
             auto clock = std::make_unique<ManualWallClock>();
             clock->AdvanceSeconds(3600.0 * (1 + frame));
             LocalClock::Current().SetWallClock(std::move(clock));
+            keepSentinels();
         }
         keepProbe();
         const float roll = random.Value();
@@ -297,12 +304,13 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
         if (*count != 0) findings.Violation(seed, "a handler ran on a destroyed sentinel");
     }
     checkGoneKeys();
+    findings.unlocks += static_cast<uint64_t>(unlocks);
+    // The world goes while the locals its handlers refer to are still there, and what fails on
+    // the way out counts too.
+    Restart();
     for (const LogLine& line : log.Lines()) {
         if (line.level == LogLevel::Error) findings.Violation(seed, "error: " + line.text);
     }
-    findings.unlocks += static_cast<uint64_t>(unlocks);
-    // The world goes while the locals its handlers refer to are still there.
-    Restart();
 }
 
 TEST_F(AdsFaultReplayTest, TenThousandFaultySequencesKeepTheRules) {
@@ -313,7 +321,6 @@ TEST_F(AdsFaultReplayTest, TenThousandFaultySequencesKeepTheRules) {
     for (const std::string& violation : findings.violations)
         all << violation << "\n";
     EXPECT_TRUE(findings.violations.empty()) << all.str();
-    // The sessions must have exercised what they check.
     // The sequences must have exercised what they check (a run gives about twice these).
     EXPECT_GT(findings.shows, kSequences / 2);
     EXPECT_GT(findings.callbacks, kSequences / 5);

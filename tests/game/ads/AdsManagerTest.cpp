@@ -339,6 +339,25 @@ TEST_F(AdsManagerTest, WithoutAFacadeTheStaticOperationsReturnQuietly) {
     EXPECT_THAT(log.Lines(), IsEmpty());
 }
 
+TEST_F(AdsManagerTest, OnceTheFacadeIsGoneNoRequestReachesTheRegisteredProvider) {
+    Build();
+    auto& elsewhere = runtime().CreateObject("elsewhere").Add<ScriptedAds>();
+    elsewhere.registerOnStart = false;
+    elsewhere.Register();
+    runtime().DestroyNow(manager->Object());
+    log.Clear();
+
+    AdsManager::ShowBanner();
+    AdsManager::HideBanner();
+    AdsManager::ShowInterstitial(true, Note("played"));
+    AdsManager::ShowRewarded();
+    AdsManager::ShowRewarded(Note("reward"));
+    AdsManager::DisableAds();
+    EXPECT_FALSE(AdsManager::IsRewardedAvailable());
+    EXPECT_THAT(elsewhere.calls, IsEmpty());
+    EXPECT_THAT(log.Lines(), IsEmpty());
+}
+
 TEST(IAdsTest, TheInterstitialEventStartsWithAHandlerThatDoesNothing) {
     ScriptedAds provider;
     EXPECT_EQ(provider.OnInterstitialPlayed.Count(), 1u);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,26 @@ TEST_F(MediationTest, ANewShowReplacesTheWaitingCallback) {
     sdk().FireRewardedRewardReceived(kRewarded);
     Step();
     EXPECT_THAT(journal, ElementsAre("second", "complete"));
+}
+
+TEST_F(MediationTest, ARewardCallbackThatFailsIsNotCalledAgainForTheSameVideo) {
+    auto& provider = Ready();
+    sdk().FireRewardedLoaded(kRewarded);
+    Step();
+    int calls = 0;
+    Event<> failing;
+    failing.Subscribe(Handler<>::Lambda([&] {
+        ++calls;
+        throw std::runtime_error("dialog gone");
+    }));
+    provider.ShowRewarded(failing);
+    sdk().FireRewardedRewardReceived(kRewarded);
+    sdk().FireRewardedRewardReceived(kRewarded);  // the network repeats itself
+    sdk().FireRewardedHidden(kRewarded);
+    Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_THAT(journal, ElementsAre("complete", "complete")) << "the repeat and the close";
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the failure is reported, once";
 }
 
 // ---------------------------------------------------------------- loads and retries
