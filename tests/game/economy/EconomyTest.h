@@ -135,7 +135,7 @@ protected:
         return rig;
     }
 
-    struct ItemSpec {
+    struct ItemSetup {
         TypeOfLock type = TypeOfLock::Shop;
         bool global = false;
         bool lockOnStart = true;
@@ -144,29 +144,29 @@ protected:
         bool shown = true;
     };
     // An item with its own overlay (shown by default, so that tests see whether it is touched).
-    LockItem& AddItem(Runtime& rt, const std::string& name, ItemSpec spec) {
+    LockItem& AddItem(Runtime& rt, const std::string& name, ItemSetup setup) {
         SceneObject& object = rt.CreateObject(name);
         SceneObject& overlay = rt.CreateObject(name + ".lock", &object);
         auto& item = object.Add<LockItem>();
-        item.typeLock = spec.type;
-        item.useGlobalLock = spec.global;
-        item.lockOnStart = spec.lockOnStart;
-        item.itemIndex = spec.index;
-        item.price = spec.price;
+        item.typeLock = setup.type;
+        item.useGlobalLock = setup.global;
+        item.lockOnStart = setup.lockOnStart;
+        item.itemIndex = setup.index;
+        item.price = setup.price;
         item.localLockUI = Ref<SceneObject>(overlay);
-        if (!spec.shown) object.Hide();
+        if (!setup.shown) object.Hide();
         return item;
     }
     static SceneObject& Overlay(const LockItem& item) { return item.Object().Child(0); }
 
-    struct RewardSpec {
+    struct RewardSetup {
         TypeOfReward type = TypeOfReward::Free;
         bool available = true;
         float cooldown = 3600.0f;
         int32_t index = 1;
     };
     // A reward button with its fill indicator, effect and timer label.
-    TimeBasedItem& AddReward(Runtime& rt, const std::string& name, RewardSpec spec) {
+    TimeBasedItem& AddReward(Runtime& rt, const std::string& name, RewardSetup setup) {
         SceneObject& object = rt.CreateObject(name);
         auto& indicator = rt.CreateObject(name + ".indicator", &object).Add<Sprite>();
         indicator.SetFillAmount(0.25f);
@@ -174,10 +174,10 @@ protected:
         auto& timer = rt.CreateObject(name + ".timer", &object).Add<Label>();
         timer.text = "designer";
         auto& item = object.Add<TimeBasedItem>();
-        item.rewardType = spec.type;
-        item.available = spec.available;
-        item.timeBetweenOperations = spec.cooldown;
-        item.itemIndex = spec.index;
+        item.rewardType = setup.type;
+        item.available = setup.available;
+        item.timeBetweenOperations = setup.cooldown;
+        item.itemIndex = setup.index;
         item.timeIndicator = Ref<Sprite>(indicator);
         item.availableEffect = Ref<SceneObject>(effect);
         item.timerLabel = Ref<Label>(timer);

@@ -28,7 +28,8 @@ class TimeBasedItemTest : public EconomyTest {
 protected:
     // The controller and one reward button; `firstFrame` sees the item after it started and
     // before its first frame step.
-    void SetUpItem(RewardSpec spec, std::function<void()> firstFrame = {}, bool controller = true) {
+    void SetUpItem(RewardSetup setup, std::function<void()> firstFrame = {},
+                   bool controller = true) {
         Build([&](Runtime& rt) {
             if (controller) AddController(rt);
             auto& watcher = rt.CreateObject("watcher").Add<FrameWatcher>();
@@ -36,14 +37,14 @@ protected:
                 if (firstFrame && !sawFirstFrame) firstFrame();
                 sawFirstFrame = true;
             };
-            item = Ref<TimeBasedItem>(AddReward(rt, "reward", spec));
+            item = Ref<TimeBasedItem>(AddReward(rt, "reward", setup));
         });
     }
     // The game closed and opened again, later.
-    void Reopen(RewardSpec spec) {
+    void Reopen(RewardSetup setup) {
         RestartKeepingStore();
         sawFirstFrame = false;
-        SetUpItem(spec);
+        SetUpItem(setup);
     }
 
     // A stamp as the item writes it: the local moment `ago` seconds before now.
@@ -62,8 +63,8 @@ protected:
 };
 
 TEST_F(TimeBasedItemTest, WithoutAStampTheCooldownRunsFromTheStartOfTheGame) {
-    const RewardSpec spec{.type = TypeOfReward::Free, .available = false, .cooldown = 3600.0f};
-    SetUpItem(spec);
+    const RewardSetup setup{.type = TypeOfReward::Free, .available = false, .cooldown = 3600.0f};
+    SetUpItem(setup);
     Step(0.0);  // starts without moving the clock
     Play(1800.0, 1.0);
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
@@ -71,7 +72,7 @@ TEST_F(TimeBasedItemTest, WithoutAStampTheCooldownRunsFromTheStartOfTheGame) {
     EXPECT_FALSE(item->available);
     EXPECT_FALSE(Effect().IsShownSelf());
 
-    Reopen(spec);
+    Reopen(setup);
     Step(0.0);
     Play(1.0, 1.0);
     EXPECT_FLOAT_EQ(Fill(), 1.0f / 3600.0f) << "without a collection the count begins again";
@@ -84,8 +85,8 @@ TEST_F(TimeBasedItemTest, WithoutAStampTheCooldownRunsFromTheStartOfTheGame) {
 }
 
 TEST_F(TimeBasedItemTest, ADesignerAvailableItemIsCollectableAtOnceAndThenCoolsDownAcrossRestarts) {
-    const RewardSpec spec{.type = TypeOfReward::Free, .available = true, .cooldown = 3600.0f};
-    SetUpItem(spec);
+    const RewardSetup setup{.type = TypeOfReward::Free, .available = true, .cooldown = 3600.0f};
+    SetUpItem(setup);
     EXPECT_TRUE(Effect().IsShownSelf()) << "shown from creation";
     Play(kFrame);
     item->ShowUserDialog();
@@ -100,7 +101,7 @@ TEST_F(TimeBasedItemTest, ADesignerAvailableItemIsCollectableAtOnceAndThenCoolsD
     float fillAtStart = -1.0f;
     RestartKeepingStore();
     sawFirstFrame = false;
-    SetUpItem(spec, [&] {
+    SetUpItem(setup, [&] {
         availableAtStart = item->available;
         fillAtStart = Fill();
     });
