@@ -8,8 +8,12 @@
 namespace silkline {
 
 RewardedVideoController* LockItem::Controller() const {
-    if (RewardedVideoController* taken = RVC.Get()) return taken;
-    return RewardedVideoController::Instance.Get();
+    return RewardedVideoController::TakenOrCurrent(RVC);
+}
+
+const std::string& LockItem::KeyForWriting() {
+    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
+    return storeKey;
 }
 
 std::string LockItem::KeyForCurrentIndex() const {
@@ -51,17 +55,14 @@ void LockItem::ShowLockDialog() {
 }
 
 void LockItem::Lock() {
-    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
     available = false;
-    SettingsStore::Current().SetInt(storeKey, 0);
+    SettingsStore::Current().SetInt(KeyForWriting(), 0);
     UpdateLockUI(false);
 }
 
 void LockItem::Unlock() {
-    // An item unlocked before its first initialisation must not write under an empty key.
-    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
     available = true;
-    SettingsStore::Current().SetInt(storeKey, 1);
+    SettingsStore::Current().SetInt(KeyForWriting(), 1);
     UpdateLockUI(true);
     AdsManager::OnRewardedVideoShown.Unsubscribe(this, &LockItem::Unlock);
     if (!OnLockItemUnlock.IsEmpty()) OnLockItemUnlock.Raise();

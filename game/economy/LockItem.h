@@ -59,6 +59,9 @@ private:
     void UpdateLockUI(bool flag);
     // The controller taken at the latest initialisation, or the current one when that is gone.
     RewardedVideoController* Controller() const;
+    // The key of the latest initialisation; an item stored before its first one builds it now
+    // rather than writing under an empty key.
+    const std::string& KeyForWriting();
     std::string KeyForCurrentIndex() const;
 
     std::string storeKey;

@@ -55,7 +55,7 @@ void SetShown(const Ref<SceneObject>& object, bool shown) {
 
 void RewardedVideoController::OnCreated() {
     Instance = Ref<RewardedVideoController>(this);
-    SubscribeDialogHandlers();
+    ForEachDialogHandler([this](Event<>& event, auto handler) { event.Subscribe(this, handler); });
     startVideoRewardAmount = videoRewardAmount;
     freeRewardAmount = videoRewardAmount / 4;
     UpdateRewardLabel(-1);
@@ -82,7 +82,8 @@ void RewardedVideoController::OnStarted() {
 }
 
 void RewardedVideoController::OnDisabled() {
-    UnsubscribeDialogHandlers();
+    ForEachDialogHandler(
+        [this](Event<>& event, auto handler) { event.Unsubscribe(this, handler); });
 }
 
 void RewardedVideoController::CheckForVideoAds() {
@@ -230,6 +231,12 @@ std::string RewardedVideoController::SecondsToTime(float seconds) {
     return Padded(minutes, 1) + "m:" + Padded(secs, 2) + "s";
 }
 
+RewardedVideoController* RewardedVideoController::TakenOrCurrent(
+    const Ref<RewardedVideoController>& taken) {
+    if (RewardedVideoController* controller = taken.Get()) return controller;
+    return Instance.Get();
+}
+
 // ---------------------------------------------------------------- current lock item
 
 void RewardedVideoController::SetLockItem(LockItem& item) {
@@ -280,30 +287,17 @@ void RewardedVideoController::ShowMultiplierBadge(bool shown) {
 
 // ---------------------------------------------------------------- dialogs
 
-void RewardedVideoController::SubscribeDialogHandlers() {
-    auto& shown = AdsManager::OnRewardedVideoShown;
-    shown.Subscribe(this, &RewardedVideoController::PlaySuccess);
-    shown.Subscribe(this, &RewardedVideoController::CloseRewardDialog);
-    shown.Subscribe(this, &RewardedVideoController::CloseSimpleLockDialog);
-    shown.Subscribe(this, &RewardedVideoController::CloseShopLockDialog);
-    auto& ended = AdsManager::OnRewardedVideoShown_Lock;
-    ended.Subscribe(this, &RewardedVideoController::PlayDeny);
-    ended.Subscribe(this, &RewardedVideoController::CloseRewardDialog);
-    ended.Subscribe(this, &RewardedVideoController::CloseSimpleLockDialog);
-    ended.Subscribe(this, &RewardedVideoController::CloseShopLockDialog);
-}
-
-void RewardedVideoController::UnsubscribeDialogHandlers() {
-    auto& shown = AdsManager::OnRewardedVideoShown;
-    shown.Unsubscribe(this, &RewardedVideoController::PlaySuccess);
-    shown.Unsubscribe(this, &RewardedVideoController::CloseRewardDialog);
-    shown.Unsubscribe(this, &RewardedVideoController::CloseSimpleLockDialog);
-    shown.Unsubscribe(this, &RewardedVideoController::CloseShopLockDialog);
-    auto& ended = AdsManager::OnRewardedVideoShown_Lock;
-    ended.Unsubscribe(this, &RewardedVideoController::PlayDeny);
-    ended.Unsubscribe(this, &RewardedVideoController::CloseRewardDialog);
-    ended.Unsubscribe(this, &RewardedVideoController::CloseSimpleLockDialog);
-    ended.Unsubscribe(this, &RewardedVideoController::CloseShopLockDialog);
+template <class F>
+void RewardedVideoController::ForEachDialogHandler(F&& apply) {
+    using Self = RewardedVideoController;
+    for (void (Self::*handler)() : {&Self::PlaySuccess, &Self::CloseRewardDialog,
+                                    &Self::CloseSimpleLockDialog, &Self::CloseShopLockDialog}) {
+        apply(AdsManager::OnRewardedVideoShown, handler);
+    }
+    for (void (Self::*handler)() : {&Self::PlayDeny, &Self::CloseRewardDialog,
+                                    &Self::CloseSimpleLockDialog, &Self::CloseShopLockDialog}) {
+        apply(AdsManager::OnRewardedVideoShown_Lock, handler);
+    }
 }
 
 void RewardedVideoController::ShowSimpleLockDialog() {

@@ -81,6 +81,8 @@ public:
     int32_t GetItemRewardMultiplierByIndex(int32_t itemIndex) const;
     // The timer text of the reward buttons: "2m:05s" up to an hour, "1h:00m" above.
     static std::string SecondsToTime(float seconds);
+    // The controller a component took, or the current one once that is gone.
+    static RewardedVideoController* TakenOrCurrent(const Ref<RewardedVideoController>& taken);
 
     // ---- current lock item and the shared overlays
     void SetLockItem(LockItem& item);
@@ -124,8 +126,10 @@ private:
     void PlaySuccess();
     void PlayDeny();
 
-    void SubscribeDialogHandlers();
-    void UnsubscribeDialogHandlers();
+    // The dialogs' eight handlers on the facade's reward events, in the order they are
+    // registered; removed again when the controller is disabled.
+    template <class F>
+    void ForEachDialogHandler(F&& apply);
     void ShowMultiplierBadge(bool shown);
 
     std::vector<Ref<LockItem>> shopItems;

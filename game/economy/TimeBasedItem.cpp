@@ -31,8 +31,7 @@ std::string TimeBasedItem::StoreKey() const {
 }
 
 RewardedVideoController* TimeBasedItem::Controller() const {
-    if (RewardedVideoController* taken = vc.Get()) return taken;
-    return RewardedVideoController::Instance.Get();
+    return RewardedVideoController::TakenOrCurrent(vc);
 }
 
 bool TimeBasedItem::CooldownOver(double elapsedSeconds) const {

@@ -179,18 +179,8 @@ void Runtime::RunPhysicsSteps() {
     while (physicsAccumulator_ + kTimeTolerance >= kPhysicsStepSeconds) {
         physicsAccumulator_ -= kPhysicsStepSeconds;
         inPhysicsStep_ = true;
-        const size_t count = physicsSteps_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = physicsSteps_[i];
-            if (!component || component->destroyed_ || !component->awake_ || !component->started_) {
-                continue;
-            }
-            SafeCall(*component, "OnPhysicsStep", [component] { component->OnPhysicsStep(); });
-            if (!component->hasPhysicsStep_) {
-                physicsSteps_[i] = nullptr;
-                needsRelease_ = true;
-            }
-        }
+        RunSteps(physicsSteps_, &Component::OnPhysicsStep, &Component::hasPhysicsStep_,
+                 "OnPhysicsStep");
         if (physicsWorldStep_) physicsWorldStep_(kPhysicsStepSeconds);
         inPhysicsStep_ = false;
     }
@@ -243,26 +233,32 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::RunFrameSteps() {
+    RunSteps(frameSteps_, &Component::OnFrame, &Component::hasFrameStep_, "OnFrame");
+}
+
+void Runtime::RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
+                       bool Component::*hasStep, const char* what) {
     // The hottest loop of the frame: one try block around the whole walk keeps it tight, and a
-    // failing step resumes the walk after the component that failed.
-    const size_t count = frameSteps_.size();
+    // failing step resumes the walk after the component that failed. Components whose class
+    // has no such step leave the list after their first (base) call.
+    const size_t count = steps.size();
     size_t i = 0;
     while (i < count) {
         try {
             for (; i < count; ++i) {
-                Component* component = frameSteps_[i];
+                Component* component = steps[i];
                 if (!component || component->destroyed_ || !component->awake_ ||
                     !component->started_) {
                     continue;
                 }
-                component->OnFrame();
-                if (!component->hasFrameStep_) {
-                    frameSteps_[i] = nullptr;
+                (component->*step)();
+                if (!(component->*hasStep)) {
+                    steps[i] = nullptr;
                     needsRelease_ = true;
                 }
             }
         } catch (const std::exception& error) {
-            LogFailure(*frameSteps_[i], "OnFrame", error);
+            LogFailure(*steps[i], what, error);
             ++i;
         }
     }
@@ -290,10 +286,15 @@ void Runtime::RunDelayedCalls() {
 }
 
 void Runtime::ResumeRoutines() {
+    ResumeReadyRoutines(false);
+}
+
+void Runtime::ResumeReadyRoutines(bool endOfFrame) {
+    // Routines started during the pass have already run to their first wait.
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
         RoutineSlot& slot = *routines_[i];
-        if (!slot.stopped && IsSlotReady(slot, false)) ResumeSlot(slot);
+        if (!slot.stopped && IsSlotReady(slot, endOfFrame)) ResumeSlot(slot);
     }
     CompactRoutineSlots();
 }
@@ -303,12 +304,7 @@ void Runtime::Draw() {
 }
 
 void Runtime::ResumeEndOfFrameRoutines() {
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineSlot& slot = *routines_[i];
-        if (!slot.stopped && IsSlotReady(slot, true)) ResumeSlot(slot);
-    }
-    CompactRoutineSlots();
+    ResumeReadyRoutines(true);
 }
 
 void Runtime::RunDestruction() {

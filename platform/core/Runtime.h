@@ -213,6 +213,9 @@ private:
     void SafeCall(const Component& component, const char* what, F&& call);
     static void LogFailure(const Component& component, const char* what,
                            const std::exception& error);
+    void RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
+                  bool Component::*hasStep, const char* what);
+    void ResumeReadyRoutines(bool endOfFrame);
     void ResumeSlot(RoutineSlot& slot);
     void DestroySlot(RoutineSlot& slot);
     void CompactRoutineSlots();

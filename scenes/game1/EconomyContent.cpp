@@ -6,10 +6,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
-#include "platform/resources/ResourceLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
 
@@ -114,14 +113,8 @@ SceneObject& Dialog(Runtime& runtime, std::string name, SceneObject& parent, std
     return dialog;
 }
 
-// The library keeps its clips for as long as the runtime, so the controller's weak references
-// stay good. A missing clip leaves the sound silent; the dialogs work all the same.
 Ref<AudioClip> Sound(const char* name) {
-    Ref<AudioClip> clip = ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
-    if (!clip)
-        Log::Warning(std::string("Economy sound '") + name +
-                     "' is missing from the resource folder Sounds");
-    return clip;
+    return LoadSceneSound("Economy", name);
 }
 
 RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {

@@ -7,12 +7,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Template.h"
-#include "platform/log/Log.h"
-#include "platform/resources/ResourceLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
 
@@ -73,11 +72,7 @@ Template WebTemplate(const WebKind& kind) {
 }
 
 Ref<AudioClip> Sound(const char* name) {
-    Ref<AudioClip> clip = ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
-    if (!clip)
-        Log::Warning(std::string("Web-shooter sound '") + name +
-                     "' is missing from the resource folder Sounds");
-    return clip;
+    return LoadSceneSound("Web-shooter", name);
 }
 
 void BuildSoundPlayer(Runtime& runtime, SceneObject& root, WebShooterContent& content) {

@@ -1,0 +1,19 @@
+#include "scenes/game1/SceneSounds.h"
+
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/resources/ResourceLibrary.h"
+
+namespace silkline {
+
+Ref<AudioClip> LoadSceneSound(const char* part, const char* name) {
+    Ref<AudioClip> clip = ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
+    if (!clip) {
+        Log::Warning(std::string(part) + " sound '" + name +
+                     "' is missing from the resource folder Sounds");
+    }
+    return clip;
+}
+
+}  // namespace silkline
