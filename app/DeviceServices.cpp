@@ -6,9 +6,9 @@
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/SystemTimeZone.h"
 #include "platform/calendar/SystemWallClock.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/locale/Locale.h"
-#include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "platform/screen/DeviceScreen.h"
 #include "platform/screen/SystemUrlOpener.h"
@@ -29,8 +29,8 @@ bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDi
         Log::Error("No usable data directory: settings are kept in memory for this run");
         return false;
     }
-    runtime.SetStore(
-        std::make_unique<SqliteStore>(dataDirectory / std::string(SqliteStore::kFileName)));
+    SettingsStore::Install(runtime, std::make_unique<SqliteStore>(
+                                        dataDirectory / std::string(SqliteStore::kFileName)));
     return true;
 }
 

@@ -97,7 +97,7 @@ void UnlockByVideo(AutoplayDriver& driver, const Ref<RewardedVideoController>& e
         return;
     }
     driver.Say("Ads: " + name + " unlocked, stored " + item->StoreKey() + " = " +
-               std::to_string(runtime.Store().GetInt(item->StoreKey(), 0)));
+               std::to_string(SettingsStore::Of(runtime).GetInt(item->StoreKey(), 0)));
 }
 
 void CollectVideoReward(AutoplayDriver& driver, const Ref<RewardedVideoController>& controller) {
@@ -182,13 +182,14 @@ void SwitchAdsOff(AutoplayDriver& driver, bool offEarlier) {
         AdsManager::DisableAds();
         driver.Frames(1);
     }
-    if (!runtime.Store().HasKey(kNoAdsKey)) {
+    if (!SettingsStore::Of(runtime).HasKey(kNoAdsKey)) {
         driver.Say("Ads: \"no ads\" did not switch on");
         return;
     }
     driver.Say(std::string("Ads: \"no ads\" switched on and stored (") + kNoAdsKey + " = " +
-               std::to_string(runtime.Store().GetInt(kNoAdsKey, 0)) + "); the banner is " +
-               BannerState(runtime) + "; the next run starts without banner and interstitials");
+               std::to_string(SettingsStore::Of(runtime).GetInt(kNoAdsKey, 0)) +
+               "); the banner is " + BannerState(runtime) +
+               "; the next run starts without banner and interstitials");
 }
 
 }  // namespace
@@ -201,7 +202,7 @@ void PlayAds(AutoplayDriver& driver) {
         return;
     }
     Ref<RewardedVideoController> controller(economy);
-    const bool offEarlier = runtime.Store().HasKey(kNoAdsKey);
+    const bool offEarlier = SettingsStore::Of(runtime).HasKey(kNoAdsKey);
     const bool testMode = AdService::Of(runtime).Deployment().IsTestMode();
     if (!RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); })) {
         driver.Say("Ads: the ad network never offered a rewarded video");

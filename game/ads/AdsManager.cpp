@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/FrameTime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/log/Log.h"
 
 namespace silkline {
 

@@ -2,11 +2,11 @@
 
 #include "game/ads/AdsManager.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/Colour.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/Colour.h"
 
 namespace silkline {
 
@@ -51,7 +51,7 @@ void AppLovinMediationManager::OnSdkInitialized(const AdNetworkConfiguration& /*
 }
 
 void AppLovinMediationManager::InitAds() {
-    adsDisabled = GetRuntime().Store().HasKey(noAdsPrefKey);
+    adsDisabled = SettingsStore::Of(GetRuntime()).HasKey(noAdsPrefKey);
     useLogging = AdsManager::Instance->useLogging;
     // Registration may run a DisableAds that was asked for early, before any format exists.
     AdsManager::InitAds(*this);
@@ -243,7 +243,7 @@ void AppLovinMediationManager::DisableAds() {
     // The choice is made and stored at once; only the banner waits for the end of the frame.
     Write("AppLovin RemoveAds!");
     adsDisabled = true;
-    GetRuntime().Store().SetInt(noAdsPrefKey, 1);
+    SettingsStore::Of(GetRuntime()).SetInt(noAdsPrefKey, 1);
     if (Object().IsShown()) {
         StartRoutine(WaitEndOfFrame());
     } else {

@@ -8,8 +8,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/economy/LockItem.h"
 #include "game/economy/TimeBasedItem.h"
+#include "platform/core/Log.h"
 #include "platform/locale/Locale.h"
-#include "platform/log/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace silkline {

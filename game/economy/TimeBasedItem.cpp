@@ -8,7 +8,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/economy/RewardedVideoController.h"
 #include "platform/calendar/LocalClock.h"
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 #include "platform/store/SettingsStore.h"
 
 namespace silkline {

@@ -1,8 +1,8 @@
 #include "game/presentation/SoundPlayer.h"
 
 #include "platform/core/FrameTime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 #include "platform/resources/ResourceLibrary.h"
 
 namespace silkline {

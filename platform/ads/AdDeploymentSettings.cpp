@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 

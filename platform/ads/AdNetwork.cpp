@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 

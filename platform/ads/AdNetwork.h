@@ -9,8 +9,8 @@
 #include "platform/ads/AdInfo.h"
 #include "platform/ads/AdNetworkConfiguration.h"
 #include "platform/ads/AdReward.h"
+#include "platform/core/Colour.h"
 #include "platform/core/Event.h"
-#include "platform/ui/Colour.h"
 
 namespace silkline {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/math/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace silkline {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/audio/PcmData.h"
-#include "platform/resources/Asset.h"
+#include "platform/core/Asset.h"
 
 namespace silkline {
 

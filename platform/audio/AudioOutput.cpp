@@ -2,8 +2,8 @@
 
 #include "platform/audio/OpenAlBackend.h"
 #include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 
 namespace silkline {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio/AudioOutput.h"
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/log/Log.h"
 
 namespace silkline {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "platform/audio/PcmData.h"
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 

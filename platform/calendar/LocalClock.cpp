@@ -1,14 +1,19 @@
 #include "platform/calendar/LocalClock.h"
 
-#include "platform/core/Runtime.h"
-
+#include "platform/calendar/FixedOffsetTimeZone.h"
+#include "platform/calendar/ManualWallClock.h"
 #include "platform/calendar/SystemTimeZone.h"
 #include "platform/calendar/SystemWallClock.h"
+#include "platform/core/Runtime.h"
 
 namespace silkline {
 
 LocalClock& LocalClock::Current() {
-    return Runtime::Current().Service<LocalClock>();
+    // Until a host installs the system's clock: a fixed date in a zone without offset.
+    return Runtime::Current().Service<LocalClock>([] {
+        return std::make_unique<LocalClock>(std::make_unique<ManualWallClock>(),
+                                            std::make_unique<FixedOffsetTimeZone>(TimeSpan()));
+    });
 }
 
 LocalClock::LocalClock() : LocalClock(nullptr, nullptr) {}

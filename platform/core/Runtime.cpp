@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/calendar/FixedOffsetTimeZone.h"
-#include "platform/calendar/LocalClock.h"
-#include "platform/calendar/ManualWallClock.h"
+#include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
-#include "platform/log/Log.h"
-#include "platform/random/Random.h"
-#include "platform/screen/DeviceScreen.h"
-#include "platform/screen/RecordingUrlOpener.h"
-#include "platform/store/MemoryStore.h"
 
 namespace silkline {
 
@@ -63,22 +56,9 @@ double RealNowForRoutines() {
 }
 }  // namespace detail
 
-Runtime::Runtime()
-    : previous_(CurrentRuntime()),
-      clock_(std::make_unique<ManualClock>()),
-      store_(std::make_unique<MemoryStore>()) {
+Runtime::Runtime() : previous_(CurrentRuntime()), clock_(std::make_unique<ManualClock>()) {
     CurrentRuntime() = this;
     lastClockSeconds_ = clock_->Seconds();
-    // Deterministic defaults: a fixed date in a zone without offset, a seeded generator, and a
-    // screen whose URLs are recorded instead of opened.
-    SetService(std::make_unique<LocalClock>(std::make_unique<ManualWallClock>(),
-                                            std::make_unique<FixedOffsetTimeZone>(TimeSpan())));
-    SetService(std::make_unique<Random>(1u));
-    SetService(std::make_unique<DeviceScreen>(std::make_unique<RecordingUrlOpener>()));
-}
-
-SettingsStore& SettingsStore::Current() {
-    return Runtime::Current().Store();
 }
 
 Runtime::~Runtime() {
@@ -119,10 +99,6 @@ void Runtime::SetClock(std::unique_ptr<Clock> clock) {
 
 ManualClock* Runtime::GetManualClock() const {
     return dynamic_cast<ManualClock*>(clock_.get());
-}
-
-void Runtime::SetStore(std::unique_ptr<SettingsStore> store) {
-    store_ = std::move(store);
 }
 
 void Runtime::SetTimeScale(float scale) {

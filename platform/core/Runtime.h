@@ -22,16 +22,15 @@
 
 namespace silkline {
 
-class SettingsStore;
-
 using SceneBuilder = std::function<void(Runtime&)>;
 
 // The game platform's heart: it owns the scene's objects, runs the frame loop, and holds the
-// services that components reach (clock, settings store, ...). One runtime is current at a time;
-// the static facades (FrameTime, Settings, ...) act on it.
+// services that components reach. One runtime is current at a time; the static facades
+// (FrameTime, SettingsStore::Current, ...) act on it.
 //
-// A new runtime comes with deterministic services (manual clock, in-memory store), which is what
-// tests want; hosts install the real ones before the first scene is loaded.
+// A new runtime comes with a manual clock, and every service installs its own deterministic
+// default on first use, which is what tests want; hosts install the real ones before the first
+// scene is loaded.
 class Runtime {
 public:
     Runtime();
@@ -47,8 +46,6 @@ public:
     void SetClock(std::unique_ptr<Clock> clock);
     // The manual clock when one is installed (the default), else nullptr.
     ManualClock* GetManualClock() const;
-    SettingsStore& Store() const { return *store_; }
-    void SetStore(std::unique_ptr<SettingsStore> store);
     // Frames longer than this are cut down to it, so that a stall (a debugger, a slow disk)
     // does not turn into a burst of physics steps. 0 disables the limit.
     void SetMaxFrameDelta(double seconds) { maxFrameDelta_ = seconds; }
@@ -69,8 +66,14 @@ public:
     }
     template <class T>
     T& Service() {
+        return Service<T>([] { return std::make_unique<T>(); });
+    }
+    // As above, for a service whose default is not its default constructor (an interface with
+    // a deterministic backend, say).
+    template <class T, class MakeDefault>
+    T& Service(MakeDefault&& makeDefault) {
         if (T* found = FindService<T>()) return *found;
-        return SetService(std::make_unique<T>());
+        return SetService<T>(makeDefault());
     }
 
     // ---- objects
@@ -224,7 +227,6 @@ private:
     Runtime* previous_ = nullptr;
 
     std::unique_ptr<Clock> clock_;
-    std::unique_ptr<SettingsStore> store_;
     std::map<std::type_index, std::shared_ptr<void>> services_;
     double lastClockSeconds_ = 0.0;
     double maxFrameDelta_ = 0.0;

@@ -1,7 +1,7 @@
 #include "platform/core/SceneObject.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 
 namespace silkline {
 

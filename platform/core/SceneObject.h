@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Trackable.h"
-#include "platform/math/Quaternion.h"
-#include "platform/math/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace silkline {
 

@@ -8,7 +8,8 @@
 namespace silkline {
 
 Random& Random::Current() {
-    return Runtime::Current().Service<Random>();
+    // Until a host installs an entropy-seeded one: the same sequence on every run.
+    return Runtime::Current().Service<Random>([] { return std::make_unique<Random>(1u); });
 }
 
 namespace {

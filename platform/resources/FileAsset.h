@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/resources/Asset.h"
+#include "platform/core/Asset.h"
 
 namespace silkline {
 

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 #include "platform/resources/FileAsset.h"
 #include "platform/resources/WavFormat.h"
 

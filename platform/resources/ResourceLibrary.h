@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Asset.h"
 #include "platform/core/Ref.h"
-#include "platform/resources/Asset.h"
 
 namespace silkline {
 

@@ -1,17 +1,19 @@
 #include "platform/screen/DeviceScreen.h"
 
-#include "platform/core/Runtime.h"
-
 #include <string>
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/screen/RecordingUrlOpener.h"
 #include "platform/screen/SystemUrlOpener.h"
 
 namespace silkline {
 
 DeviceScreen& DeviceScreen::Current() {
-    return Runtime::Current().Service<DeviceScreen>();
+    // Until a host installs the desktop's opener, URLs are recorded, never opened.
+    return Runtime::Current().Service<DeviceScreen>(
+        [] { return std::make_unique<DeviceScreen>(std::make_unique<RecordingUrlOpener>()); });
 }
 
 DeviceScreen::DeviceScreen(std::unique_ptr<UrlOpener> opener)

@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 

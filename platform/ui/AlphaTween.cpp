@@ -1,7 +1,7 @@
 #include "platform/ui/AlphaTween.h"
 
+#include "platform/core/MathUtil.h"
 #include "platform/core/SceneObject.h"
-#include "platform/math/MathUtil.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 

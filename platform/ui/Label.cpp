@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 namespace silkline {
 

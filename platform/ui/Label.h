@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Colour.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Colour.h"
 
 namespace silkline {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/math/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace silkline {
 

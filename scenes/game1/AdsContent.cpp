@@ -6,8 +6,8 @@
 
 #include "platform/ads/AdService.h"
 #include "platform/core/Event.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 #include "platform/resources/ResourceLibrary.h"
 
 namespace silkline {

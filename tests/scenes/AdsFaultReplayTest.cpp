@@ -16,7 +16,7 @@
 #include "platform/random/Random.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

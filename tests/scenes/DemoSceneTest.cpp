@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TempDirectory.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/RunCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -16,7 +16,8 @@ protected:
     // One run of the demo over the store file; returns the lines it reported.
     std::vector<std::string> RunDemo() {
         Restart();
-        runtime().SetStore(std::make_unique<SqliteStore>(directory.Path() / "settings.db"));
+        SettingsStore::Install(runtime(),
+                               std::make_unique<SqliteStore>(directory.Path() / "settings.db"));
         std::vector<std::string> lines;
         RegisterDemoScene(runtime(), [&](const std::string& line) { lines.push_back(line); });
         runtime().LoadScene(kDemoScene);

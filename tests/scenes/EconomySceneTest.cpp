@@ -7,10 +7,10 @@
 #include "platform/locale/Locale.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TempDirectory.h"
 #include "scenes/game1/EconomyContent.h"
-#include "support/ScriptedAds.h"
 #include "tests/game/economy/EconomyTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace silkline::testing {
 namespace {
@@ -231,7 +231,7 @@ TEST_F(EconomySceneTest, TheBalanceUnlocksAndCooldownsSurviveARestartOnTheSqlite
     auto open = [&] {
         Restart();
         InstallWallClock();
-        runtime().SetStore(std::make_unique<SqliteStore>(path));
+        SettingsStore::Install(runtime(), std::make_unique<SqliteStore>(path));
         BuildScene();
     };
 

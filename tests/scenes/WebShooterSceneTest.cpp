@@ -11,8 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/WebShooterTestScene.h"
-#include "support/PlatformTest.h"
+#include "tests/scenes/WebShooterTestScene.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "platform/core/FrameTime.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Static.h"
-#include "platform/log/Log.h"
 #include "platform/store/MemoryStore.h"
 
 namespace silkline::testing {
@@ -28,7 +28,7 @@ protected:
     }
 
     Runtime& runtime() { return *runtime_; }
-    MemoryStore& store() { return static_cast<MemoryStore&>(runtime_->Store()); }
+    MemoryStore& store() { return static_cast<MemoryStore&>(SettingsStore::Of(*runtime_)); }
     ManualClock& clock() { return *runtime_->GetManualClock(); }
 
     // One frame that lasts `dt` seconds of the host's clock.

@@ -11,10 +11,10 @@
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TempDirectory.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -26,7 +26,8 @@ protected:
     // One run of the ads demo on the settings file, as `silkline --headless` has it, some
     // minutes after the first run.
     std::string RunDemo(double minutesLater = 0.0) {
-        runtime().SetStore(std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+        SettingsStore::Install(runtime(),
+                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
         auto wallClock = std::make_unique<ManualWallClock>();
         wallClock->AdvanceSeconds(60.0 * minutesLater);
         LocalClock::Current().SetWallClock(std::move(wallClock));

@@ -8,9 +8,9 @@
 
 #include "app/autoplay/AutoplayDriver.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/TempDirectory.h"
-#include "scenes/WebShooterTestScene.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/scenes/WebShooterTestScene.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -19,7 +19,8 @@ class WebShooterAutoplayTest : public PlatformTest {
 protected:
     // One run of the demo's web-shooter on the settings file, as `silkline --headless` has it.
     std::string RunDemo() {
-        runtime().SetStore(std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+        SettingsStore::Install(runtime(),
+                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
         RegisterWebShooterTestScene(runtime());
         runtime().LoadScene(kWebShooterTestScene);
         std::ostringstream out;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/PlatformTest.h"
-#include "support/ScriptedAds.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace silkline::testing {
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
-#include "support/PlatformTest.h"
-#include "support/ScriptedAds.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/ScriptedAds.h"
 
 namespace silkline::testing {
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/Template.h"
 #include "platform/ui/Sprite.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/minigames/WebShooterTest.h"
+#include "tests/game/minigames/WebShooterTest.h"
 
 namespace silkline::testing {
 namespace {

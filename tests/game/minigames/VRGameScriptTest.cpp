@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/WebShooterTest.h"
 #include "platform/screen/DeviceScreen.h"
+#include "tests/game/minigames/WebShooterTest.h"
 
 namespace silkline::testing {
 namespace {

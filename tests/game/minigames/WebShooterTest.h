@@ -16,13 +16,13 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/WavFormat.h"
-#include "platform/store/TempDirectory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "platform/ui/TouchArea.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 

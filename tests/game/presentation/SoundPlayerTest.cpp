@@ -13,8 +13,8 @@
 #include "platform/core/FrameTime.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/WavFormat.h"
-#include "platform/store/TempDirectory.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

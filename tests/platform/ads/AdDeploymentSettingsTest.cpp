@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline::testing {
 namespace {

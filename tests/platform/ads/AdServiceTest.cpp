@@ -8,7 +8,7 @@
 
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

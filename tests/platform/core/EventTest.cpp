@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Event.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

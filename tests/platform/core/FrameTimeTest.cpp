@@ -2,7 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Static.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/PlatformTest.h"
-#include "support/Probe.h"
+#include "tests/support/PlatformTest.h"
+#include "tests/support/Probe.h"
 
 namespace silkline::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

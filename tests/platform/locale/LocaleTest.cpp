@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

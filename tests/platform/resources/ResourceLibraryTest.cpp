@@ -11,8 +11,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/FileAsset.h"
 #include "platform/resources/WavFormat.h"
-#include "platform/store/TempDirectory.h"
-#include "support/PlatformTest.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

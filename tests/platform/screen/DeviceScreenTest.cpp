@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 #include "platform/screen/RecordingUrlOpener.h"
 
 namespace silkline {

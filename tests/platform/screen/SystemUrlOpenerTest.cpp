@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 namespace silkline {
 namespace {

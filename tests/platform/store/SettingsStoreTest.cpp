@@ -1,6 +1,6 @@
 #include "platform/store/SettingsStore.h"
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/platform/store/TempDirectory.h"

@@ -1,6 +1,6 @@
 #include "platform/store/SqliteStore.h"
 
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 #include "tests/platform/store/TempDirectory.h"
 
 #include <gtest/gtest.h>

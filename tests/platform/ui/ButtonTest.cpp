@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/TouchArea.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

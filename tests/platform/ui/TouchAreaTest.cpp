@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

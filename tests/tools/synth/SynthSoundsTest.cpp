@@ -9,7 +9,7 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/WebShooterContent.h"
-#include "support/PlatformTest.h"
+#include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/math/Quaternion.h"
+#include "platform/core/Quaternion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 namespace silkline {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/math/Quaternion.h"
+#include "platform/core/Quaternion.h"
 
 namespace silkline {
 namespace {

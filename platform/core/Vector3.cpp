@@ -1,8 +1,8 @@
-#include "platform/math/Vector3.h"
+#include "platform/core/Vector3.h"
 
 #include <algorithm>
 
-#include "platform/math/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 namespace silkline {
 

@@ -1,4 +1,4 @@
-#include "platform/log/Log.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 

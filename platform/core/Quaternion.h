@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math/Vector3.h"
+#include "platform/core/Vector3.h"
 
 namespace silkline {
 
