@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
@@ -164,8 +165,15 @@ void Runtime::RunPhysicsSteps() {
 }
 
 void Runtime::DispatchInput() {
-    for (auto& pump : pumps_)
-        pump();
+    // A pump is a service's door into the frame: whatever it throws is logged, and the other
+    // pumps, the posted tasks and the touches still run.
+    for (auto& pump : pumps_) {
+        try {
+            pump();
+        } catch (...) {
+            Log::Error("A service pump failed: " + ExceptionText(std::current_exception()));
+        }
+    }
 
     std::vector<std::function<void()>> tasks;
     {
@@ -175,8 +183,8 @@ void Runtime::DispatchInput() {
     for (auto& task : tasks) {
         try {
             task();
-        } catch (const std::exception& error) {
-            Log::Error(std::string("A posted task failed: ") + error.what());
+        } catch (...) {
+            Log::Error("A posted task failed: " + ExceptionText(std::current_exception()));
         }
     }
 
@@ -233,8 +241,8 @@ void Runtime::RunSteps(std::vector<Component*>& steps, void (Component::*step)()
                     needsRelease_ = true;
                 }
             }
-        } catch (const std::exception& error) {
-            LogFailure(*steps[i], what, error);
+        } catch (...) {
+            LogFailure(*steps[i], what, std::current_exception());
             ++i;
         }
     }
@@ -357,8 +365,9 @@ Ref<SceneObject> Runtime::Spawn(const Template& recipe, SceneObject* parent) {
     Ref<SceneObject> result(root);
     try {
         (*recipe.recipe_)(root);
-    } catch (const std::exception& error) {
-        Log::Error("Template '" + recipe.Name() + "' failed to build: " + error.what());
+    } catch (...) {
+        Log::Error("Template '" + recipe.Name() +
+                   "' failed to build: " + ExceptionText(std::current_exception()));
     }
     EndBuild();
     return result;
@@ -468,19 +477,21 @@ size_t Runtime::ObjectCount() const {
 // ---------------------------------------------------------------- lifecycle
 
 void Runtime::LogFailure(const Component& component, const char* what,
-                         const std::exception& error) {
+                         const std::exception_ptr& error) {
     const SceneObject* object = component.object_;
     Log::Error(std::string(what) + " of " + DemangleTypeName(typeid(component).name()) +
                (object ? " on '" + object->name_ + "'" : std::string()) +
-               " failed: " + error.what());
+               " failed: " + ExceptionText(error));
 }
 
 template <class F>
 void Runtime::SafeCall(const Component& component, const char* what, F&& call) {
     try {
         call();
-    } catch (const std::exception& error) {
-        LogFailure(component, what, error);
+    } catch (...) {
+        // Not only std::exception: a component that throws anything is logged and skipped,
+        // never the end of the game.
+        LogFailure(component, what, std::current_exception());
     }
 }
 
@@ -623,8 +634,9 @@ void Runtime::BuildScene(const std::string& name) {
     BeginBuild();
     try {
         builder->second(*this);
-    } catch (const std::exception& error) {
-        Log::Error("Scene '" + name + "' failed to build: " + error.what());
+    } catch (...) {
+        Log::Error("Scene '" + name +
+                   "' failed to build: " + ExceptionText(std::current_exception()));
     }
     EndBuild();
 }
@@ -715,13 +727,7 @@ void Runtime::ResumeSlot(RoutineSlot& slot) {
     slot.handle.resume();
     slot.running = false;
     if (promise.error) {
-        std::string what = "unknown error";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& error) {
-            what = error.what();
-        } catch (...) {
-        }
+        const std::string what = ExceptionText(promise.error);
         Log::Error("Routine" + (slot.name.empty() ? std::string() : " '" + slot.name + "'") +
                    " failed: " + what);
         DestroySlot(slot);

@@ -215,7 +215,7 @@ private:
     template <class F>
     void SafeCall(const Component& component, const char* what, F&& call);
     static void LogFailure(const Component& component, const char* what,
-                           const std::exception& error);
+                           const std::exception_ptr& error);
     void RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
                   bool Component::*hasStep, const char* what);
     void ResumeReadyRoutines(bool endOfFrame);

@@ -232,5 +232,68 @@ TEST_F(LifecycleTest, AFailingCallIsLoggedAndTheFrameGoesOn) {
         << errors[0];
 }
 
+// Throws something that is not a std::exception from the one call it is told; static, so that
+// it is told before OnCreated runs.
+class ThrowsAnything : public Component {
+public:
+    static inline std::string call;
+
+protected:
+    bool CatchesTouches() const override { return true; }
+    void OnCreated() override { ThrowIf("OnCreated"); }
+    void OnStarted() override { ThrowIf("OnStarted"); }
+    void OnFrame() override { ThrowIf("OnFrame"); }
+    void OnPhysicsStep() override { ThrowIf("OnPhysicsStep"); }
+    void OnClick() override { ThrowIf("OnClick"); }
+
+private:
+    void ThrowIf(const char* name) {
+        if (call == name) throw 42;
+    }
+};
+
+class NonStandardExceptionTest : public LifecycleTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NonStandardExceptionTest, IsLoggedWithTheComponentAndTheFrameGoesOn) {
+    ThrowsAnything::call = GetParam();
+    SceneObject& broken = runtime().CreateObject("broken");
+    broken.Add<ThrowsAnything>();
+    AddProbe(runtime().CreateObject("fine"), "fine");
+    runtime().Tap(broken);
+    journal.clear();
+    Step(0.05);
+    Step(0.05);
+    EXPECT_THAT(journal, ElementsAre("fine.started", "fine.frame", "fine.frame"));
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find(std::string(GetParam()) + " of silkline::testing::(anonymous "
+                                                       "namespace)::ThrowsAnything on 'broken' "
+                                                       "failed: unknown error"),
+              std::string::npos)
+        << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, NonStandardExceptionTest,
+                         ::testing::Values("OnCreated", "OnStarted", "OnFrame", "OnPhysicsStep",
+                                           "OnClick"));
+
+TEST_F(LifecycleTest, APumpOrTaskThatThrowsAnythingIsLoggedAndTheOthersRun) {
+    int pumped = 0;
+    int tasks = 0;
+    runtime().AddPump([] { throw "pump"; });
+    runtime().AddPump([&pumped] { ++pumped; });
+    runtime().Post([] { throw 7; });
+    runtime().Post([&tasks] { ++tasks; });
+    AddProbe(runtime().CreateObject("fine"), "fine");
+    journal.clear();
+    Step();
+    EXPECT_EQ(pumped, 1);
+    EXPECT_EQ(tasks, 1);
+    EXPECT_THAT(journal, ElementsAre("fine.started", "fine.frame"));
+    EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre("A service pump failed: unknown error",
+                                                        "A posted task failed: unknown error"));
+}
+
 }  // namespace
 }  // namespace silkline::testing
