@@ -4,13 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchGoals.h"
+#include "bench/IdleThread.h"
+#include "bench/VirtualYardstick.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 
 namespace silkline {
 namespace {
-
-constexpr int kComponents = 10000;
 
 class Ticker : public Component {
 public:
@@ -20,45 +21,54 @@ protected:
     void OnFrame() override { ++ticks; }
 };
 
-// One frame of the runtime with 10,000 components that update, per component.
+// One frame of the runtime with this many components that update, per component.
 void BM_FrameLoop_UpdatingComponents(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
     Runtime runtime;
-    for (int i = 0; i < kComponents; ++i)
-        runtime.CreateObject("ticker").Add<Ticker>();
+    std::vector<Ticker*> tickers;
+    for (size_t i = 0; i < count; ++i)
+        tickers.push_back(&runtime.CreateObject("ticker").Add<Ticker>());
     ManualClock& clock = *runtime.GetManualClock();
     clock.Advance(1.0 / 60.0);
     runtime.Frame();  // first starts
+    const uint64_t before = tickers.back()->ticks;
     for (auto _ : state) {
         clock.Advance(1.0 / 60.0);
         runtime.Frame();
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    if (tickers.back()->ticks - before != static_cast<uint64_t>(state.iterations())) {
+        state.SkipWithError("the components did not run once per frame");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
-BENCHMARK(BM_FrameLoop_UpdatingComponents);
+BENCHMARK(BM_FrameLoop_UpdatingComponents)->Arg(10000)->Arg(100000);
 
-class PlainBase {
-public:
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-class PlainTicker : public PlainBase {
-public:
-    uint64_t ticks = 0;
-    void Update() override { ++ticks; }
-};
-
-void BM_FrameLoop_PlainVirtualCalls(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kComponents; ++i)
-        items.push_back(std::make_unique<PlainTicker>());
+// The same number of objects behind a base class whose implementation this file cannot see.
+void BM_FrameLoop_VirtualCalls(benchmark::State& state) {
+    const auto count = static_cast<size_t>(state.range(0));
+    auto items = bench::VirtualYardstick::MakeMany(count);
     for (auto _ : state) {
         for (auto& item : items)
-            item->Update();
+            item->Step();
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kComponents);
+    if (items.back()->Steps() != static_cast<uint64_t>(state.iterations())) {
+        state.SkipWithError("the yardstick did not step once per iteration");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
-BENCHMARK(BM_FrameLoop_PlainVirtualCalls);
+BENCHMARK(BM_FrameLoop_VirtualCalls)->Arg(10000)->Arg(100000);
+
+const bool kFrameGoals =
+    bench::BenchGoals::Ratio("frame walk, 10,000 components / virtual calls",
+                             "BM_FrameLoop_UpdatingComponents/10000",
+                             "BM_FrameLoop_VirtualCalls/10000", 1.0) &&
+    bench::BenchGoals::Ratio("frame walk per component, 100,000 / 10,000 components",
+                             "BM_FrameLoop_UpdatingComponents/100000",
+                             "BM_FrameLoop_UpdatingComponents/10000", 1.5) &&
+    bench::BenchGoals::Ratio("frame walk, 100,000 components / virtual calls",
+                             "BM_FrameLoop_UpdatingComponents/100000",
+                             "BM_FrameLoop_VirtualCalls/100000", -1.0);
 
 class Counter : public Trackable {
 public:
@@ -66,7 +76,9 @@ public:
     void Add() { ++count; }
 };
 
+// Both event benchmarks run with a second thread alive, as the game does.
 void BM_Event_Raise10Handlers(benchmark::State& state) {
+    bench::IdleThread storeThread;
     std::vector<Counter> targets(10);
     Event<> event;
     for (auto& target : targets)
@@ -80,6 +92,7 @@ void BM_Event_Raise10Handlers(benchmark::State& state) {
 BENCHMARK(BM_Event_Raise10Handlers);
 
 void BM_Event_Call10StdFunctions(benchmark::State& state) {
+    bench::IdleThread storeThread;
     std::vector<Counter> targets(10);
     std::vector<std::function<void()>> calls;
     for (auto& target : targets)
@@ -92,6 +105,10 @@ void BM_Event_Call10StdFunctions(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Event_Call10StdFunctions);
+
+const bool kEventGoal =
+    bench::BenchGoals::Ratio("event raise, 10 handlers / 10 std::functions",
+                             "BM_Event_Raise10Handlers", "BM_Event_Call10StdFunctions", 1.3);
 
 class Waiter : public Component {
 public:
@@ -158,6 +175,10 @@ void BM_Routine_ResumeBareCoroutine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRoutines);
 }
 BENCHMARK(BM_Routine_ResumeBareCoroutine);
+
+const bool kRoutineRatio = bench::BenchGoals::Ratio(
+    "routine resumed by the frame / bare coroutine resume", "BM_Routine_ResumeAfterOneFrame",
+    "BM_Routine_ResumeBareCoroutine", -1.0);
 
 }  // namespace
 }  // namespace silkline

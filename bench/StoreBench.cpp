@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/BenchGoals.h"
+
 namespace silkline {
 namespace {
 
@@ -93,6 +95,9 @@ void BM_StoreSet_RawUpsert(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StoreSet_RawUpsert);
+
+const bool kStoreGoal = bench::BenchGoals::Ratio(
+    "store set / raw prepared upsert", "BM_StoreSet_Sqlite", "BM_StoreSet_RawUpsert", 1.3);
 
 // The longest single set on the frame thread while the background thread keeps checkpointing:
 // a save every 64 sets, over enough keys that each checkpoint copies and syncs several pages.
