@@ -6,28 +6,24 @@ namespace silkline {
 
 class Runtime;
 
-// Runs the frame loop without a window. On a manual clock every frame lasts exactly
-// `frameSeconds` and the run takes no longer than the work itself; on the steady clock frames
-// are paced to real time.
+// Runs the frame loop without a window, on the runtime's manual clock: every frame lasts exactly
+// `frameSeconds`, so a run takes no longer than its work and plays out the same every time. The
+// headless autoplay drives the game through it, one batch of frames between its taps.
 class HeadlessHost {
 public:
-    struct Options {
-        double frameSeconds = 1.0 / 60.0;
-        // Pace frames to the steady clock instead of moving the manual clock.
-        bool realTime = false;
-        // Stop after this many frames (0: only when the game quits).
-        uint64_t maxFrames = 0;
-    };
+    // Gives the runtime a manual clock when it has another one.
+    explicit HeadlessHost(Runtime& runtime, double frameSeconds = 1.0 / 60.0);
 
-    HeadlessHost(Runtime& runtime, Options options);
+    Runtime& GetRuntime() const { return runtime_; }
+    double FrameSeconds() const { return frameSeconds_; }
 
-    // Runs frames until the game quits or the frame limit is reached; then tells the game that
-    // it quits. Returns the number of frames run.
-    uint64_t Run();
+    // Runs up to `count` frames and stops early once the game has asked to quit. Returns the
+    // number of frames run.
+    uint64_t RunFrames(uint64_t count);
 
 private:
     Runtime& runtime_;
-    Options options_;
+    double frameSeconds_;
 };
 
 }  // namespace silkline
