@@ -16,6 +16,7 @@
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
+#include "scenes/game1/AdsContent.h"
 
 namespace silkline {
 namespace {

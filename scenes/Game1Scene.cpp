@@ -1,18 +1,19 @@
 #include "scenes/Game1Scene.h"
 
 #include "platform/core/Runtime.h"
+#include "scenes/game1/AdsContent.h"
+#include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/WebShooterContent.h"
 
 namespace silkline {
 
-std::shared_ptr<const Game1Content> RegisterGame1Scene(Runtime& runtime) {
-    auto content = std::make_shared<Game1Content>();
-    runtime.RegisterScene(kGame1Scene, [content](Runtime& rt) {
+void RegisterGame1Scene(Runtime& runtime) {
+    runtime.RegisterScene(kGame1Scene, [](Runtime& rt) {
         // The facade comes first: the economy controller reads its switches on creation.
-        content->ads = BuildAdsContent(rt);
-        content->economy = BuildEconomyContent(rt);
-        content->webShooter = BuildWebShooterContent(rt);
+        BuildAdsContent(rt);
+        BuildEconomyContent(rt);
+        BuildWebShooterContent(rt);
     });
-    return content;
 }
 
 }  // namespace silkline

@@ -1,21 +1,26 @@
 #include "app/autoplay/AdsAutoplay.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/ads/AdsManager.h"
+#include "game/ads/AppLovinMediationManager.h"
 #include "game/economy/LockItem.h"
 #include "game/economy/RewardedVideoController.h"
 #include "game/economy/TimeBasedItem.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/store/SettingsStore.h"
+#include "scenes/SceneContent.h"
+#include "scenes/game1/AdsContent.h"
+#include "scenes/game1/EconomyContent.h"
 
 namespace silkline {
 
 namespace {
 
-constexpr const char* kNoAdsKey = "ApplovinNoAds";
+constexpr const char* kNoAdsKey = AppLovinMediationManager::k_NoAdsPrefKey;
 // Bounds on each wait, so that a network that never answers cannot hang the demo.
 constexpr double kMaxLoadSeconds = 15.0;
 constexpr double kMaxVideoSeconds = 40.0;
@@ -55,29 +60,28 @@ std::string BannerState(Runtime& runtime) {
     return banner->shown ? "showing at the bottom" : "hidden";
 }
 
-// A confirm control of a dialog, by its name in the scene.
-SceneObject* DialogControl(const Ref<SceneObject>& dialog, const char* name) {
-    return dialog ? dialog->FindChild(name) : nullptr;
-}
-
-void UnlockByVideo(AutoplayDriver& driver, const Ref<RewardedVideoController>& economy) {
-    Runtime& runtime = driver.GetRuntime();
-    LockItem* locked = nullptr;
-    for (LockItem* item : runtime.FindAll<LockItem>()) {
-        if (item->typeLock == TypeOfLock::Simple && !item->available && item->localLockUI &&
-            item->localLockUI->IsShown()) {
-            locked = item;
-            break;
+// The first level tile that a player would see locked: its own lock overlay is up.
+const EconomyContent::Tile* FirstLockedLevel(const EconomyContent& economy) {
+    for (const EconomyContent::Tile& tile : economy.levelTiles) {
+        if (tile.item && tile.item->typeLock == TypeOfLock::Simple && !tile.item->available &&
+            tile.lock && tile.lock->IsShown()) {
+            return &tile;
         }
     }
+    return nullptr;
+}
+
+void UnlockByVideo(AutoplayDriver& driver, const EconomyContent& economy) {
+    Runtime& runtime = driver.GetRuntime();
+    const EconomyContent::Tile* locked = FirstLockedLevel(economy);
     if (!locked) {
         driver.Say("Ads: every level is unlocked already");
         return;
     }
-    Ref<LockItem> item(locked);
+    const Ref<LockItem> item = locked->item;
     const std::string name = item->Object().Name();
-    driver.Tap(*item->localLockUI);
-    SceneObject* watch = economy ? DialogControl(economy->simpleLockDialogUI, "Watch") : nullptr;
+    driver.Tap(*locked->lock);
+    SceneObject* watch = economy.simpleLockYes.Get();
     if (!watch || !watch->IsShown()) {
         driver.Say("Ads: the lock dialog of " + name + " did not open");
         return;
@@ -100,13 +104,11 @@ void UnlockByVideo(AutoplayDriver& driver, const Ref<RewardedVideoController>& e
                std::to_string(SettingsStore::Of(runtime).GetInt(item->StoreKey(), 0)));
 }
 
-void CollectVideoReward(AutoplayDriver& driver, const Ref<RewardedVideoController>& controller) {
+void CollectVideoReward(AutoplayDriver& driver, const EconomyContent& economy) {
     Runtime& runtime = driver.GetRuntime();
-    TimeBasedItem* button = nullptr;
-    for (TimeBasedItem* item : runtime.FindAll<TimeBasedItem>()) {
-        if (item->rewardType == TypeOfReward::Video) button = item;
-    }
-    if (!button) {
+    const Ref<RewardedVideoController>& controller = economy.controller;
+    TimeBasedItem* button = economy.videoReward.item.Get();
+    if (!button || !economy.videoReward.control) {
         driver.Say("Ads: no video reward button in this scene");
         return;
     }
@@ -116,9 +118,8 @@ void CollectVideoReward(AutoplayDriver& driver, const Ref<RewardedVideoControlle
     }
     if (!controller) return;
     const int32_t before = controller->currency;
-    driver.Tap(button->Object());
-    SceneObject* collect =
-        controller ? DialogControl(controller->rewardDialogUI, "Collect") : nullptr;
+    driver.Tap(*economy.videoReward.control);
+    SceneObject* collect = economy.rewardYes.Get();
     if (!collect || !collect->IsShown()) {
         driver.Say("Ads: the reward dialog did not open");
         return;
@@ -169,14 +170,14 @@ void ShowInterstitials(AutoplayDriver& driver, bool adsOff) {
     }
 }
 
-void SwitchAdsOff(AutoplayDriver& driver, bool offEarlier) {
+void SwitchAdsOff(AutoplayDriver& driver, const AdsContent& ads, bool offEarlier) {
     Runtime& runtime = driver.GetRuntime();
     if (offEarlier) {
         driver.Say("Ads: \"no ads\" has been on since an earlier run; the banner is " +
                    BannerState(runtime));
         return;
     }
-    if (SceneObject* button = runtime.FindObject("NoAdsButton")) {
+    if (SceneObject* button = ads.noAdsButton.Get()) {
         driver.Tap(*button);
     } else {
         AdsManager::DisableAds();
@@ -196,12 +197,12 @@ void SwitchAdsOff(AutoplayDriver& driver, bool offEarlier) {
 
 void PlayAds(AutoplayDriver& driver) {
     Runtime& runtime = driver.GetRuntime();
-    RewardedVideoController* economy = RewardedVideoController::Instance.Get();
-    if (!AdsManager::Instance || !economy) {
+    const std::optional<AdsContent> ads = SceneContent<AdsContent>::Find(runtime);
+    const std::optional<EconomyContent> economy = SceneContent<EconomyContent>::Find(runtime);
+    if (!ads || !economy || !economy->controller || !AdsManager::Instance) {
         driver.Say("Ads: not in this scene");
         return;
     }
-    Ref<RewardedVideoController> controller(economy);
     const bool offEarlier = SettingsStore::Of(runtime).HasKey(kNoAdsKey);
     const bool testMode = AdService::Of(runtime).Deployment().IsTestMode();
     if (!RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); })) {
@@ -217,11 +218,11 @@ void PlayAds(AutoplayDriver& driver) {
                (testMode ? " in test mode (no SDK key configured)" : "") + "; the banner is " +
                BannerState(runtime));
 
-    UnlockByVideo(driver, controller);
+    UnlockByVideo(driver, *economy);
     RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); });
-    CollectVideoReward(driver, controller);
+    CollectVideoReward(driver, *economy);
     ShowInterstitials(driver, offEarlier);
-    SwitchAdsOff(driver, offEarlier);
+    SwitchAdsOff(driver, *ads, offEarlier);
 }
 
 }  // namespace silkline

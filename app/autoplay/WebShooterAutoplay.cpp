@@ -1,6 +1,7 @@
 #include "app/autoplay/WebShooterAutoplay.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "game/economy/RewardedVideoController.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/SceneContent.h"
 #include "scenes/game1/WebShooterContent.h"
 
 namespace silkline {
@@ -66,13 +68,16 @@ std::string Describe(const SoundTally& before, const SoundTally& after) {
 }  // namespace
 
 void PlayWebShooter(AutoplayDriver& driver) {
-    Runtime& runtime = driver.GetRuntime();
-    VRGameScript* game = VRGameScript::Instance.Get();
-    SceneObject* shoot = runtime.FindObject(kShootButtonName);
-    if (!game || !shoot || game->superButtons.empty() || !game->superButtons.front()) {
+    const std::optional<WebShooterContent> content =
+        SceneContent<WebShooterContent>::Find(driver.GetRuntime());
+    if (!content || !content->game || !content->shootButton || content->superButtons.empty() ||
+        !content->superButtons.front()) {
         driver.Say("Web-shooter: not in this scene");
         return;
     }
+    const Ref<VRGameScript>& game = content->game;
+    const Ref<SceneObject>& shoot = content->shootButton;
+    const Ref<ButtonsScript>& lightning = content->superButtons.front();
     const SoundTally before = CountSounds();
 
     // The level selection screen opens a level like this.
@@ -80,9 +85,8 @@ void PlayWebShooter(AutoplayDriver& driver) {
     driver.Frames(1);
     driver.Say("Web-shooter: level 1 open");
 
-    Ref<ButtonsScript> lightning = game->superButtons.front();
     int shots = 0;
-    for (double t = 0.0; lightning && !IsClickable(*lightning) && t < kMaxChargeSeconds;
+    for (double t = 0.0; shoot && lightning && !IsClickable(*lightning) && t < kMaxChargeSeconds;
          t += kTapInterval) {
         FireOnce(driver, *shoot);
         ++shots;
@@ -95,12 +99,13 @@ void PlayWebShooter(AutoplayDriver& driver) {
     driver.Say("Web-shooter: " + std::to_string(shots) + " webs fired, lightning gauge full");
 
     driver.Tap(lightning->Object());
-    if (!game->IsSuper()) {
+    if (!game || !game->IsSuper()) {
         driver.Say("Web-shooter: the lightning super shot did not start");
         return;
     }
     int superShots = 0;
-    for (double t = 0.0; game->IsSuper() && t < game->maxSuperTime + 1.0; t += kTapInterval) {
+    for (double t = 0.0; shoot && game && game->IsSuper() && t < game->maxSuperTime + 1.0;
+         t += kTapInterval) {
         FireOnce(driver, *shoot);
         ++superShots;
     }
@@ -109,9 +114,10 @@ void PlayWebShooter(AutoplayDriver& driver) {
     driver.Say("Web-shooter: " + std::to_string(superShots) +
                " lightning webs fired, super shot over");
 
-    driver.Say("Web-shooter score: " +
-               (game->scorelabel ? game->scorelabel->Text()
-                                 : std::to_string(static_cast<int>(game->CurrentScore()))));
+    if (const Label* score = content->scoreLabel.Get())
+        driver.Say("Web-shooter score: " + score->Text());
+    else if (game)
+        driver.Say("Web-shooter score: " + std::to_string(static_cast<int>(game->CurrentScore())));
     if (RewardedVideoController* economy = RewardedVideoController::Instance.Get())
         driver.Say("Currency: " + std::to_string(economy->currency));
     else

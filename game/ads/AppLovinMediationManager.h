@@ -29,6 +29,9 @@ struct AdReward;
 class AppLovinMediationManager : public IAds {
 public:
     static inline Static<Ref<AppLovinMediationManager>> Instance;
+    // The settings key of the player's no-ads choice, the one spelling of it: only its presence
+    // counts, and no run removes it.
+    static constexpr const char* k_NoAdsPrefKey = "ApplovinNoAds";
 
     // The key and the ad unit identifiers start as the deployment's values.
     AppLovinMediationManager();
@@ -87,7 +90,7 @@ private:
     bool isBannerShowing = false;
     bool adsDisabled = false;
     bool useLogging = false;
-    std::string noAdsPrefKey = "ApplovinNoAds";
+    std::string noAdsPrefKey = k_NoAdsPrefKey;
     std::optional<Event<>> currentRewardCallback;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/SceneContent.h"
 
 namespace silkline {
 
@@ -72,6 +73,9 @@ AdsContent BuildAdsContent(Runtime& runtime) {
     label.text = "No ads";
     label.fontSize = 32.0f;
     content.noAdsButton = Ref<SceneObject>(button);
+    // Kept on the control, which belongs to the scene: the facade's object is shared by every
+    // load of the scene, or is a copy that destroys itself when an earlier facade survived.
+    button.Add<SceneContent<AdsContent>>().content = content;
     return content;
 }
 

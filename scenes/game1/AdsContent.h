@@ -11,9 +11,12 @@ namespace silkline {
 
 class Runtime;
 
-// The advertising part of "game 1", for the scene's builder, the autoplay and tests.
+// The advertising part of "game 1", for the scene's builder, the autoplay and tests; the latest
+// build's is SceneContent<AdsContent>::Find(runtime).
 struct AdsContent {
-    // The facade's object, a root that outlives scene loads; the provider sits beside it.
+    // The facade's object as this build placed it, a root that outlives scene loads, with the
+    // provider beside it. When a facade from an earlier load survived, this copy destroys itself
+    // as it is created and these read empty: the live facade is AdsManager::Instance.
     Ref<SceneObject> ads;
     Ref<AdsManager> facade;
     Ref<AppLovinMediationManager> provider;

@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/SceneContent.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
@@ -332,6 +333,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
             return;
         }
     }));
+    root.Add<SceneContent<EconomyContent>>().content = content;
     return content;
 }
 

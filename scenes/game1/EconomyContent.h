@@ -26,7 +26,8 @@ inline constexpr const char* kDenySound = "Deny";
 enum class EconomyBuildOrder { ItemsFirst, ControllerFirst };
 
 // What the economy part of "game 1" is made of, for the scene's other parts, the autoplay and
-// tests. The controls are the objects a player taps.
+// tests; the latest build's is SceneContent<EconomyContent>::Find(runtime). The controls are the
+// objects a player taps.
 struct EconomyContent {
     struct Tile {
         Ref<SceneObject> tile;

@@ -11,6 +11,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "platform/ui/TouchArea.h"
+#include "scenes/SceneContent.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
@@ -131,7 +132,7 @@ void BuildControls(Runtime& runtime, SceneObject& ui, WebShooterContent& content
     label.fontSize = 72.0f;
     content.scoreLabel = Ref<Label>(label);
 
-    SceneObject& shoot = runtime.CreateObject(kShootButtonName, &ui);
+    SceneObject& shoot = runtime.CreateObject("Shoot button", &ui);
     shoot.SetLocalPosition(Vector3(0.0f, -640.0f, 0.0f));
     Sprite& shootPicture = shoot.Add<Sprite>();
     shootPicture.SetImage("button_shoot");
@@ -208,6 +209,7 @@ WebShooterContent BuildWebShooterContent(Runtime& runtime, SceneObject* parent) 
         Button& button = *content.superButtons[i]->Object().Find<Button>();
         button.onClick.Subscribe(&game, kSuperKinds[i].start);
     }
+    root.Add<SceneContent<WebShooterContent>>().content = content;
     return content;
 }
 

@@ -22,12 +22,9 @@ inline constexpr const char* kLightningLoopSound = "LightningLoop";
 inline constexpr const char* kAcidLoopSound = "AcidLoop";
 inline constexpr const char* kFireLoopSound = "FireLoop";
 
-// The fire control's object name, for whoever plays the game through its controls.
-inline constexpr const char* kShootButtonName = "Shoot button";
-
 // What the web-shooter part of "game 1" is made of, for the scene's other parts (the level
-// selection opens its levels), the autoplay and tests. The controls are the objects a player
-// taps.
+// selection opens its levels), the autoplay and tests; the latest build's is
+// SceneContent<WebShooterContent>::Find(runtime). The controls are the objects a player taps.
 struct WebShooterContent {
     Ref<SceneObject> root;
     Ref<VRGameScript> game;
