@@ -185,14 +185,20 @@ TEST_F(WebShooterSceneTest, APlayerFiresChargesAndRunsALightningSuperShotThrough
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
 }
 
+// The state that the scripted session leaves behind. A change of this value is a change of the
+// game's behaviour (the score, the pay, the gauges, the sounds and when they played, what is
+// left in the scene): if it is meant, say what changed in the commit and put the new value here.
+constexpr uint64_t kSessionHash = 0x26abff58989b4f3aull;
+
 TEST_F(WebShooterSceneTest, TheSameSessionEndsInTheSameState) {
     Load(7);
     Play();
-    const uint64_t first = StateHash();
+    EXPECT_EQ(StateHash(), kSessionHash) << std::hex << "0x" << StateHash();
+    // A second run in the same process: nothing the first one left in a static leaks into it.
     Restart();
     Load(7);
     Play();
-    EXPECT_EQ(StateHash(), first);
+    EXPECT_EQ(StateHash(), kSessionHash);
 }
 
 }  // namespace
