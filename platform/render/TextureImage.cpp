@@ -1,0 +1,61 @@
+#include "platform/render/TextureImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace silkline {
+
+namespace {
+
+bool Fits(int width, int height, size_t bytes) {
+    return width > 0 && height > 0 &&
+           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+}
+
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+TextureImage::TextureImage(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : Asset(std::move(name)) {
+    if (!SetPixels(width, height, std::move(rgba))) {
+        // A broken buffer still makes a usable image: one transparent pixel.
+        SetPixels(1, 1, std::vector<uint8_t>(4, 0));
+    }
+    revision_ = 1;
+}
+
+TextureImage TextureImage::Solid(std::string name, int width, int height, Colour colour) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4u);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = ToByte(colour.r);
+        rgba[i + 1] = ToByte(colour.g);
+        rgba[i + 2] = ToByte(colour.b);
+        rgba[i + 3] = ToByte(colour.a);
+    }
+    return TextureImage(std::move(name), width, height, std::move(rgba));
+}
+
+Colour TextureImage::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colour::Transparent();
+    const size_t at =
+        (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u;
+    return {rgba_[at] / 255.0f, rgba_[at + 1] / 255.0f, rgba_[at + 2] / 255.0f,
+            rgba_[at + 3] / 255.0f};
+}
+
+bool TextureImage::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (!Fits(width, height, rgba.size())) return false;
+    width_ = width;
+    height_ = height;
+    rgba_ = std::move(rgba);
+    ++revision_;
+    return true;
+}
+
+}  // namespace silkline
