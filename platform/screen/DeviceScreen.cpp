@@ -10,6 +10,22 @@
 
 namespace silkline {
 
+const char* ScreenOrientationName(ScreenOrientation orientation) {
+    switch (orientation) {
+        case ScreenOrientation::Portrait:
+            return "Portrait";
+        case ScreenOrientation::PortraitUpsideDown:
+            return "PortraitUpsideDown";
+        case ScreenOrientation::LandscapeLeft:
+            return "LandscapeLeft";
+        case ScreenOrientation::LandscapeRight:
+            return "LandscapeRight";
+        case ScreenOrientation::AutoRotation:
+            return "AutoRotation";
+    }
+    return "Unknown";
+}
+
 DeviceScreen& DeviceScreen::Current() {
     // Until a host installs the desktop's opener, URLs are recorded, never opened.
     return Runtime::Current().Service<DeviceScreen>(

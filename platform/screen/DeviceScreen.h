@@ -16,6 +16,9 @@ enum class ScreenOrientation {
     AutoRotation
 };
 
+// The orientation's name as it is written in code and shown on debug panels ("LandscapeLeft").
+const char* ScreenOrientationName(ScreenOrientation orientation);
+
 // The device's screen as the game sees it: orientation, which orientations automatic rotation
 // may choose, how long the screen stays lit without input, its size in pixels, and the way out
 // to a browser.
