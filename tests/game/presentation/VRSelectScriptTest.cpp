@@ -1,0 +1,199 @@
+#include "game/presentation/VRSelectScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/minigames/VRGameScript.h"
+#include "game/minigames/WebShoot.h"
+#include "game/presentation/Init.h"
+#include "tests/game/presentation/SceneFlowTest.h"
+
+namespace silkline::testing {
+namespace {
+
+// A selection screen over `levelCount` carousel items, its two panels, the carrier, and a
+// web-shooter controller with as many levels.
+class VRSelectScriptTest : public SceneFlowTest {
+protected:
+    void BeginHub(int levelCount = 4, bool withLoadingScreen = true) {
+        Begin([this, levelCount, withLoadingScreen](Runtime& rt) {
+            if (withLoadingScreen) AddLoadingScreen(rt, true);
+            SceneObject& game = rt.CreateObject("Web shooter");
+            VRGameScript& shooter = game.Add<VRGameScript>();
+            SceneObject& hub = rt.CreateObject("Level selection");
+            SceneObject& select = rt.CreateObject("Select panel", &hub);
+            items.clear();
+            levels.clear();
+            for (int i = 0; i < levelCount; ++i) {
+                SceneObject& item = rt.CreateObject("Item " + std::to_string(i), &select);
+                item.Hide();
+                items.emplace_back(item);
+                SceneObject& level = rt.CreateObject("Level " + std::to_string(i), &game);
+                level.Hide();
+                level.Add<WebShoot>();
+                levels.emplace_back(level);
+            }
+            shooter.levels = levels;
+            gamePanel = Ref<SceneObject>(rt.CreateObject("Game panel", &hub));
+            initer = Ref<SceneObject>(rt.CreateObject("Initer"));
+            initer->Add<Init>();
+            VRSelectScript& script = hub.Add<VRSelectScript>();
+            script.selectContainer = Ref<SceneObject>(select);
+            script.gameContainer = gamePanel;
+            script.initer = initer;
+            script.items = items;
+            selection = Ref<VRSelectScript>(script);
+        });
+        Step();
+    }
+
+    // Which items are shown, as their indexes.
+    std::vector<int> ShownItems() const {
+        std::vector<int> shown;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->IsShownSelf()) shown.push_back(static_cast<int>(i));
+        return shown;
+    }
+    bool SelectShown() const { return selection->selectContainer->IsShown(); }
+
+    Ref<VRSelectScript> selection;
+    std::vector<Ref<SceneObject>> items;
+    std::vector<Ref<SceneObject>> levels;
+    Ref<SceneObject> gamePanel;
+    Ref<SceneObject> initer;
+};
+
+TEST_F(VRSelectScriptTest, StartsOnTheFirstLevelInPortrait) {
+    screen().SetOrientation(ScreenOrientation::LandscapeLeft);
+    screen().SetAutorotateToPortrait(false);
+    store().SetInt("level", 2);
+    BeginHub();
+    EXPECT_TRUE(VRSelectScript::Instance == selection);
+    EXPECT_EQ(selection->ItemIndex(), 0);
+    EXPECT_EQ(ShownItems(), std::vector<int>{0});
+    EXPECT_TRUE(SelectShown());
+    EXPECT_FALSE(gamePanel->IsShown());
+    EXPECT_EQ(screen().Orientation(), ScreenOrientation::Portrait);
+    EXPECT_TRUE(screen().AutorotateToPortrait());
+}
+
+// Four levels: left from the first wraps to the last, right from the last back to the first,
+// and every switch stores the index and saves.
+TEST_F(VRSelectScriptTest, SwitchesWrapAroundAndStoreTheIndex) {
+    BeginHub();
+    struct Move {
+        void (VRSelectScript::*op)();
+        int shown;
+    };
+    const Move moves[] = {{&VRSelectScript::SwitchLeft, 3},
+                          {&VRSelectScript::SwitchRight, 0},
+                          {&VRSelectScript::SwitchRight, 1},
+                          {&VRSelectScript::SwitchLeft, 0}};
+    size_t saves = store().SaveCount();
+    for (const Move& move : moves) {
+        ((*selection).*move.op)();
+        EXPECT_EQ(selection->ItemIndex(), move.shown);
+        EXPECT_EQ(ShownItems(), std::vector<int>{move.shown});
+        EXPECT_EQ(store().GetInt("level", -1), move.shown);
+        EXPECT_EQ(store().SaveCount(), ++saves);
+        EXPECT_TRUE(SelectShown());
+    }
+}
+
+TEST_F(VRSelectScriptTest, WithNoItemsTheSwitchesDoNothing) {
+    BeginHub(0);
+    selection->SwitchLeft();
+    selection->SwitchRight();
+    EXPECT_EQ(selection->ItemIndex(), 0);
+    EXPECT_FALSE(store().HasKey("level"));
+    EXPECT_EQ(store().SaveCount(), 0u);
+}
+
+TEST_F(VRSelectScriptTest, PlayOpensTheShownLevelInPlace) {
+    BeginHub();
+    FrameTime::SetScale(0.0f);
+    selection->SwitchRight();
+    selection->SwitchRight();
+    selection->Load();
+    EXPECT_EQ(VRGameScript::Instance->itemIndex, 2);
+    EXPECT_TRUE(levels[2]->IsShown());
+    EXPECT_FLOAT_EQ(FrameTime::Scale(), 1.0f);
+    EXPECT_FALSE(SelectShown());
+    EXPECT_TRUE(gamePanel->IsShown());
+    selection->ShowSelect();
+    EXPECT_TRUE(SelectShown());
+    EXPECT_FALSE(gamePanel->IsShown());
+}
+
+// At time scale 0: the index is on the carrier at once, the screen turns after 0.1 s of real
+// time and "game" loads 0.1 s after that, with the label counting.
+TEST_F(VRSelectScriptTest, PlayIn3DCarriesTheIndexAndLoadsInLandscape) {
+    constexpr double dt = 1.0 / 64.0;
+    BeginHub();
+    FrameTime::SetScale(0.0f);
+    selection->SwitchRight();
+    selection->SwitchRight();
+    selection->Load3D();
+    EXPECT_EQ(initer->Find<Init>()->index, 2);
+    EXPECT_TRUE(log.Contains("co"));
+    EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"co"});
+    EXPECT_EQ(screen().Orientation(), ScreenOrientation::Portrait);
+
+    const double started = FrameTime::UnscaledElapsed();
+    double turned = -1.0;
+    while (!runtime().IsLoadingScene() && FrameTime::UnscaledElapsed() - started < 1.0) {
+        Step(dt);
+        if (turned < 0.0 && screen().Orientation() == ScreenOrientation::LandscapeLeft)
+            turned = FrameTime::UnscaledElapsed() - started;
+    }
+    const double loading = FrameTime::UnscaledElapsed() - started;
+    EXPECT_GE(turned, 0.1);
+    EXPECT_LT(turned, 0.1 + dt);
+    EXPECT_GE(loading - turned, 0.1);
+    EXPECT_LT(loading - turned, 0.1 + dt);
+    EXPECT_FALSE(screen().IsPortrait());
+    EXPECT_TRUE(selection->IsLoading());
+
+    Ref<Init> carrier = initer->Find<Init>();
+    while (runtime().IsLoadingScene())
+        Step();
+    EXPECT_EQ(runtime().CurrentSceneName(), "game");
+    EXPECT_FALSE(selection);
+    ASSERT_TRUE(carrier);
+    EXPECT_EQ(carrier->index, 2);
+    EXPECT_TRUE(Init::I == carrier);
+}
+
+TEST_F(VRSelectScriptTest, PlayIn3DWithoutALoadingScreenStillLoads) {
+    BeginHub(4, false);
+    selection->Load3D();
+    while (!runtime().IsLoadingScene())
+        Step();
+    EXPECT_FALSE(selection->IsLoading());
+    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    while (runtime().IsLoadingScene())
+        Step();
+    EXPECT_EQ(builds["game"], 1);
+}
+
+// A second press while the first is on its way neither loads again nor moves the index.
+TEST_F(VRSelectScriptTest, ASecondPlayIn3DIsIgnored) {
+    BeginHub();
+    selection->Load3D();
+    selection->SwitchRight();
+    selection->Load3D();
+    EXPECT_EQ(initer->Find<Init>()->index, 0);
+    while (!runtime().IsLoadingScene())
+        Step();
+    selection->Load3D();
+    while (runtime().IsLoadingScene())
+        Step();
+    Step();
+    EXPECT_EQ(builds["game"], 1);
+    EXPECT_EQ(log.Count("co"), 1u);
+}
+
+}  // namespace
+}  // namespace silkline::testing
