@@ -26,7 +26,7 @@ using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
 //   OnStarted    once, before its first frame step;
 //   OnFrame      every frame, OnPhysicsStep every fixed physics step;
 //   OnDisabled   whenever it stops being active and enabled;
-//   OnDestroyed  once, when its object is destroyed, after OnDisabled;
+//   OnDestroyed  once, when it or its object is destroyed, after OnDisabled;
 //   OnQuit       when the application quits.
 // Public fields of derived classes are the designer's values, set by scene builders.
 class Component : public Trackable {
@@ -90,6 +90,9 @@ protected:
     // touches: the press goes down, comes up, and then the click follows.
     virtual void OnPress(bool /*down*/) {}
     virtual void OnClick() {}
+    // A hovering pointer (a gaze) came onto the object, or went off it.
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerExit() {}
     // True for the component that makes its object a touch target.
     virtual bool CatchesTouches() const { return false; }
 
@@ -108,6 +111,7 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool destroyed_ = false;
+    bool destroyRequested_ = false;
     // Cleared the first time the base step runs, so that the runtime stops calling it.
     bool hasFrameStep_ = true;
     bool hasPhysicsStep_ = true;

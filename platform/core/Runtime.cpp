@@ -194,10 +194,11 @@ void Runtime::DispatchInput() {
         SceneObject* target = event.target.Get();
         if (!target || !target->IsShown()) continue;
         auto components = ComponentsOf(*target);
+        const bool hover = event.kind == PointerKind::Enter || event.kind == PointerKind::Exit;
         bool catches = std::any_of(components.begin(), components.end(), [](const auto& c) {
             return c && c->awake_ && c->CatchesTouches();
         });
-        if (!catches) continue;
+        if (!catches && !hover) continue;
         for (const Ref<Component>& ref : components) {
             Component* component = ref.Get();
             if (!component || !component->awake_) continue;
@@ -210,6 +211,14 @@ void Runtime::DispatchInput() {
                     break;
                 case PointerKind::Click:
                     SafeCall(*component, "OnClick", [component] { component->OnClick(); });
+                    break;
+                case PointerKind::Enter:
+                    SafeCall(*component, "OnPointerEnter",
+                             [component] { component->OnPointerEnter(); });
+                    break;
+                case PointerKind::Exit:
+                    SafeCall(*component, "OnPointerExit",
+                             [component] { component->OnPointerExit(); });
                     break;
             }
         }
@@ -292,23 +301,30 @@ void Runtime::ResumeEndOfFrameRoutines() {
 }
 
 void Runtime::RunDestruction() {
-    std::vector<Ref<SceneObject>> due;
+    std::vector<DestroyTarget> due;
     std::erase_if(timedDestroys_, [&](const TimedDestroy& entry) {
-        if (!entry.object) return true;
+        if (!entry.target.object && !entry.target.component) return true;
         if (entry.due > scaledElapsed_ + kTimeTolerance) return false;
-        due.push_back(entry.object);
+        due.push_back(entry.target);
         return true;
     });
     // Destroy calls may ask for more destruction; a few rounds settle it, the rest waits.
     for (int round = 0; round < 8 && (!due.empty() || !destroyRequests_.empty()); ++round) {
         due.insert(due.end(), destroyRequests_.begin(), destroyRequests_.end());
         destroyRequests_.clear();
-        for (auto& object : due) {
-            if (object) DestroyNow(*object);
-        }
+        for (const DestroyTarget& target : due)
+            DestroyTargetNow(target);
         due.clear();
     }
     ReleaseDestroyed();
+}
+
+void Runtime::DestroyTargetNow(const DestroyTarget& target) {
+    if (SceneObject* object = target.object.Get()) {
+        DestroyNow(*object);
+    } else if (Component* component = target.component.Get()) {
+        DestroyNow(*component);
+    }
 }
 
 void Runtime::FinishSceneLoad() {
@@ -405,12 +421,48 @@ SceneObject& Runtime::CloneTree(const SceneObject& original, SceneObject* parent
 void Runtime::Destroy(SceneObject& object, float delaySeconds) {
     if (object.destroyed_) return;
     if (delaySeconds > 0.0f) {
-        timedDestroys_.push_back({Ref<SceneObject>(object), scaledElapsed_ + delaySeconds});
+        timedDestroys_.push_back({{Ref<SceneObject>(object), {}}, scaledElapsed_ + delaySeconds});
         return;
     }
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
-    destroyRequests_.emplace_back(object);
+    destroyRequests_.push_back({Ref<SceneObject>(object), {}});
+}
+
+void Runtime::Destroy(Component& component, float delaySeconds) {
+    if (component.destroyed_) return;
+    if (delaySeconds > 0.0f) {
+        timedDestroys_.push_back({{{}, Ref<Component>(component)}, scaledElapsed_ + delaySeconds});
+        return;
+    }
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    destroyRequests_.push_back({{}, Ref<Component>(component)});
+}
+
+void Runtime::DestroyNow(Component& component) {
+    if (component.destroyed_) return;
+    SceneObject& object = *component.object_;
+    if (object.destroyed_) return;  // going with its object already
+    // Disabled first, while it is still whole; then destroyed, as objects are.
+    component.destroyed_ = true;
+    RefreshAwake(component);
+    CancelAllInvokes(component);
+    StopAllRoutines(component);
+    if (component.created_) {
+        Component* target = &component;
+        SafeCall(component, "OnDestroyed", [target] { target->OnDestroyed(); });
+    }
+    component.EndLife();
+    // Out of its object at once, so that lookups no longer find it; the memory waits for the
+    // end of the frame, since the call that destroyed it may be one of its own.
+    auto owned = std::find_if(object.components_.begin(), object.components_.end(),
+                              [&](const auto& c) { return c.get() == &component; });
+    if (owned != object.components_.end()) {
+        destroyedComponents_.push_back(std::move(*owned));
+        object.components_.erase(owned);
+    }
+    needsRelease_ = true;
 }
 
 void Runtime::DestroyNow(SceneObject& object) {
@@ -459,6 +511,7 @@ void Runtime::ReleaseDestroyed() {
     std::erase_if(created_, gone);
     std::erase_if(frameSteps_, gone);
     std::erase_if(physicsSteps_, gone);
+    destroyedComponents_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
 }
 
@@ -656,6 +709,14 @@ void Runtime::Press(SceneObject& target, bool down) {
 
 void Runtime::Click(SceneObject& target) {
     pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Click});
+}
+
+void Runtime::PointerEnter(SceneObject& target) {
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Enter});
+}
+
+void Runtime::PointerExit(SceneObject& target) {
+    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Exit});
 }
 
 void Runtime::Post(std::function<void()> task) {

@@ -90,6 +90,11 @@ public:
     // Destroys at once: disable and destroy calls run now, and every reference reads empty on
     // return.
     void DestroyNow(SceneObject& object);
+    // A single component, leaving its object and the object's other components in place: at the
+    // end of this frame (or after `delaySeconds` of scaled time) its disable and destroy calls
+    // run, its routines and delayed calls stop, and references to it read empty.
+    void Destroy(Component& component, float delaySeconds = 0.0f);
+    void DestroyNow(Component& component);
 
     template <class T>
     std::vector<T*> FindAll() const;
@@ -116,6 +121,12 @@ public:
     void Tap(SceneObject& target);
     void Press(SceneObject& target, bool down);
     void Click(SceneObject& target);
+    // A pointer that hovers rather than touches (the gaze of a head-mounted viewer) enters or
+    // leaves the object; its active components hear it in the input step of the next frame, in
+    // the order these calls were made, whether or not the object catches touches: the pointer
+    // has already decided what it points at.
+    void PointerEnter(SceneObject& target);
+    void PointerExit(SceneObject& target);
     // Runs `task` on the frame thread in the input step of the next frame. Safe from any thread.
     void Post(std::function<void()> task);
     // Called every frame in the input step, before posted tasks run (for services that poll).
@@ -176,11 +187,16 @@ private:
         std::function<void()> call;
         double due = 0.0;
     };
-    struct TimedDestroy {
+    // What a destroy request names: an object with its subtree, or a single component.
+    struct DestroyTarget {
         Ref<SceneObject> object;
+        Ref<Component> component;
+    };
+    struct TimedDestroy {
+        DestroyTarget target;
         double due = 0.0;
     };
-    enum class PointerKind { Down, Up, Click };
+    enum class PointerKind { Down, Up, Click, Enter, Exit };
     struct PointerEvent {
         Ref<SceneObject> target;
         PointerKind kind;
@@ -210,6 +226,7 @@ private:
     void ReplaceScene(const std::string& name);
     void BuildScene(const std::string& name);
     void ReleaseDestroyed();
+    void DestroyTargetNow(const DestroyTarget& target);
     void StopObjectRoutines(const SceneObject& object);
     SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
     template <class F>
@@ -251,7 +268,9 @@ private:
     int buildDepth_ = 0;
     std::vector<Ref<SceneObject>> unborn_;
 
-    std::vector<Ref<SceneObject>> destroyRequests_;
+    std::vector<DestroyTarget> destroyRequests_;
+    // Components destroyed on their own, kept until the memory can be released.
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;
     std::vector<TimedDestroy> timedDestroys_;
 
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
@@ -305,6 +324,9 @@ inline Ref<SceneObject> Spawn(const Template& recipe, SceneObject* parent = null
 }
 inline void Destroy(SceneObject& object, float delaySeconds = 0.0f) {
     Runtime::Current().Destroy(object, delaySeconds);
+}
+inline void Destroy(Component& component, float delaySeconds = 0.0f) {
+    Runtime::Current().Destroy(component, delaySeconds);
 }
 
 }  // namespace silkline

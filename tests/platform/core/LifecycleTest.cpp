@@ -202,6 +202,149 @@ TEST_F(LifecycleTest, DelayedDestroyCountsScaledTimeAndDestroyNowActsAtOnce) {
     EXPECT_THAT(journal, ElementsAre("now.disabled", "now.destroyed"));
 }
 
+// Keeps a routine and a delayed call going, so that a test can see both stop.
+class Busy : public Component {
+public:
+    Journal* journal = nullptr;
+
+    void Ring() { journal->push_back("ring"); }
+    Routine Tick() {
+        for (;;) {
+            co_await NextFrame{};
+            journal->push_back("tick");
+        }
+    }
+
+protected:
+    void OnStarted() override {
+        Invoke(&Busy::Ring, 0.05f);
+        StartRoutine(Tick());
+    }
+    void OnDisabled() override { journal->push_back("busy.disabled"); }
+    void OnDestroyed() override { journal->push_back("busy.destroyed"); }
+};
+
+TEST_F(LifecycleTest, AComponentDestroyedOnItsOwnLeavesItsObjectAtTheEndOfTheFrame) {
+    auto& object = runtime().CreateObject("shared");
+    auto& busy = object.Add<Busy>();
+    busy.journal = &journal;
+    auto& stays = AddProbe(object, "stays");
+    Ref<Busy> busyRef(busy);
+    Step();
+    journal.clear();
+
+    runtime().Destroy(busy);
+    runtime().Destroy(busy);  // asking twice destroys once
+    EXPECT_TRUE(busyRef) << "still there until the end of the frame";
+    EXPECT_EQ(object.Find<Busy>(), &busy);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("stays.frame", "tick", "busy.disabled", "busy.destroyed"));
+    EXPECT_FALSE(busyRef);
+    EXPECT_EQ(object.Find<Busy>(), nullptr);
+    EXPECT_EQ(object.ComponentCount(), 1u);
+
+    journal.clear();
+    RunFor(0.2, 0.05);
+    EXPECT_THAT(journal, ElementsAre("stays.frame", "stays.frame", "stays.frame", "stays.frame"))
+        << "its routine and its delayed call stopped with it; its neighbour runs on";
+    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(object.Find<Probe>(), &stays);
+
+    journal.clear();
+    runtime().DestroyNow(object);
+    EXPECT_THAT(journal, ElementsAre("stays.disabled", "stays.destroyed"))
+        << "a component already gone is not destroyed again with its object";
+}
+
+TEST_F(LifecycleTest, AComponentCanBeDestroyedAtOnceOrAfterScaledTime) {
+    auto& object = runtime().CreateObject("o");
+    Ref<Probe> now(AddProbe(object, "now"));
+    Ref<Probe> later(AddProbe(object, "later"));
+    Ref<Probe> withObject(AddProbe(object, "with-object"));
+    Step();
+    journal.clear();
+
+    runtime().DestroyNow(*now);
+    EXPECT_FALSE(now);
+    EXPECT_THAT(journal, ElementsAre("now.disabled", "now.destroyed"));
+
+    journal.clear();
+    runtime().SetTimeScale(0.5f);
+    runtime().Destroy(*later, 0.125f);
+    runtime().Destroy(*withObject, 1.0f);
+    Step(0.125);
+    EXPECT_TRUE(later) << "half of its delay in scaled time so far";
+    Step(0.125);
+    EXPECT_FALSE(later);
+    EXPECT_THAT(journal, ElementsAre("later.frame", "with-object.frame", "later.frame",
+                                     "with-object.frame", "later.disabled", "later.destroyed"));
+
+    journal.clear();
+    runtime().Destroy(object);  // the object goes first, taking the timed component with it
+    RunFor(3.0, 0.1);
+    EXPECT_FALSE(withObject);
+    EXPECT_THAT(journal,
+                ElementsAre("with-object.frame", "with-object.disabled", "with-object.destroyed"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(LifecycleTest, AComponentOfAHiddenObjectIsDestroyedWithoutBeingDisabledAgain) {
+    auto& object = runtime().CreateObject("o");
+    Ref<Probe> probe(AddProbe(object, "p"));
+    object.Hide();
+    journal.clear();
+    runtime().DestroyNow(*probe);
+    EXPECT_THAT(journal, ElementsAre("p.destroyed"));
+    object.Show();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("p.destroyed"));
+}
+
+// Notes what a hovering pointer does, and whether it caught touches.
+class Hover : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string name;
+    bool catches = false;
+
+protected:
+    void OnPointerEnter() override { journal->push_back(name + ".enter"); }
+    void OnPointerExit() override { journal->push_back(name + ".exit"); }
+    void OnFrame() override { journal->push_back(name + ".frame"); }
+    bool CatchesTouches() const override { return catches; }
+};
+
+TEST_F(LifecycleTest, PointerEnterAndExitReachTheObjectInTheInputStepInTheirOrder) {
+    auto addHover = [&](const char* name, bool catches) -> Hover& {
+        auto& hover = runtime().CreateObject(name).Add<Hover>();
+        hover.journal = &journal;
+        hover.name = name;
+        hover.catches = catches;
+        return hover;
+    };
+    auto& button = addHover("button", true);
+    auto& target = addHover("target", false);
+    auto& hidden = addHover("hidden", true);
+    Step();
+    hidden.Object().Hide();
+    journal.clear();
+
+    runtime().PointerEnter(button.Object());
+    runtime().PointerExit(button.Object());
+    runtime().PointerEnter(target.Object());
+    runtime().PointerEnter(hidden.Object());
+    EXPECT_TRUE(journal.empty()) << "delivered in the next frame";
+    Step();
+    EXPECT_THAT(journal, ElementsAre("button.enter", "button.exit", "target.enter", "button.frame",
+                                     "target.frame"));
+
+    journal.clear();
+    runtime().PointerExit(target.Object());
+    runtime().DestroyNow(target.Object());
+    Step();
+    EXPECT_THAT(journal, ElementsAre("button.frame"));
+}
+
 TEST_F(LifecycleTest, QuitReachesEveryComponent) {
     AddProbe(runtime().CreateObject("a"), "a");
     journal.clear();
