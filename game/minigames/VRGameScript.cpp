@@ -1,6 +1,7 @@
 #include "game/minigames/VRGameScript.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/economy/RewardedVideoController.h"
@@ -51,7 +52,9 @@ void VRGameScript::DefaultWebShoot() {
     if (!Fire(0)) return;
     currentScore += multipl;
     if (RewardedVideoController* economy = RewardedVideoController::Instance.Get()) {
-        economy->currency += 1;
+        // Held at the top of the range, as AddCurrency holds it: a wrapped balance would turn
+        // the richest player into the poorest.
+        if (economy->currency < std::numeric_limits<int32_t>::max()) economy->currency += 1;
         economy->SaveCurrency();
         economy->UpdateCurrencyUI();
     }

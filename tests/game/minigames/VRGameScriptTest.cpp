@@ -112,6 +112,17 @@ TEST_F(VRGameScriptTest, TwoShotsScoreByTheKindOfWebAndEachPaysExactlyOne) {
     }
 }
 
+TEST_F(VRGameScriptTest, AShotAtTheTopOfTheBalanceKeepsItThere) {
+    Build({.startingBalance = 2147483646});
+    game->Open(0);
+    Fire();
+    Fire();
+    EXPECT_EQ(economy->currency, 2147483647);
+    EXPECT_EQ(store().GetInt("shopcurrency"), 2147483647);
+    EXPECT_EQ(currencyLabel->Text(), "2147483647");
+    EXPECT_FLOAT_EQ(game->CurrentScore(), 2.0f) << "the shot still scores";
+}
+
 TEST_F(VRGameScriptTest, AShotPlaysItsItemSoundThenTheScreenSoundAndFiresOneWebAtTheSpawnPoint) {
     Build();
     game->Open(0);
