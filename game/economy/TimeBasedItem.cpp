@@ -70,8 +70,9 @@ void TimeBasedItem::CheckLastTimeOnStart() {
         }
     }
     oldDate = DateTime::FromBinary(stamp, clock.Zone());
+    const bool collectedNow = DistrustFutureStamp();
 
-    if (oldDate != currentDate) {
+    if (collectedNow || oldDate != currentDate) {
         difference = currentDate - oldDate;
         available = CooldownOver(difference.TotalSeconds());
         if (Sprite* indicator = timeIndicator.Get())
@@ -80,9 +81,22 @@ void TimeBasedItem::CheckLastTimeOnStart() {
     UpdateEffect();
 }
 
+bool TimeBasedItem::DistrustFutureStamp() {
+    // A collection cannot lie ahead of now: the clock was set forward and back again, or the
+    // store was edited. Trusted, it would lock the reward for as long as the stamp is ahead
+    // (years, for a stamp in 9999), so it counts as a collection now and the cooldown never runs
+    // longer than itself.
+    if (oldDate <= currentDate) return false;
+    Log::Warning("Time-based item stamp under \"" + StoreKey() +
+                 "\" is later than now; counting it as a collection now");
+    UpdateLastTime();
+    return true;
+}
+
 void TimeBasedItem::UpdateIndicator() {
     currentDate = LocalClock::Current().Now();
     if (!available) {
+        DistrustFutureStamp();
         difference = currentDate - oldDate;
         const float elapsed = static_cast<float>(difference.TotalSeconds());
         float fill = CooldownOver(elapsed) ? 1.0f : elapsed / timeBetweenOperations;

@@ -51,6 +51,9 @@ private:
     void UpdateEffect();
     void UpdateLastTime();
     void CheckLastTimeOnStart();
+    // A stamp later than `currentDate` becomes a collection at `currentDate`, stored and warned
+    // about; true when that happened.
+    bool DistrustFutureStamp();
     // True when the cooldown is over after `elapsedSeconds`; a cooldown of 0 or less (or NaN) is
     // always over.
     bool CooldownOver(double elapsedSeconds) const;

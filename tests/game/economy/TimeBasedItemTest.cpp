@@ -264,14 +264,61 @@ TEST_F(TimeBasedItemTest, ACooldownOfZeroOrLessIsAlwaysOver) {
     }
 }
 
-TEST_F(TimeBasedItemTest, AClockSetBackHoldsTheFillAtZeroAndShowsMoreThanTheCooldown) {
+TEST_F(TimeBasedItemTest, AStampLaterThanNowCountsAsACollectionNowAndNeverLocksLonger) {
+    struct Case {
+        const char* name;
+        // Made when the case runs: the clock moves on from one case to the next.
+        std::function<std::string()> stamp;
+    };
+    const Case cases[] = {
+        {"three years ahead", [this] { return StampAgo(-3 * 365.25 * 86400.0); }},
+        {"the year 9999",
+         [] {
+             return std::to_string(DateTime(9999, 12, 31, 0, 0, 0, 0, DateTimeKind::Local)
+                                       .ToBinary(LocalClock::Current().Zone()));
+         }},
+        {"the last tick, unconverted", [] { return std::to_string(DateTime::kMaxTicks); }},
+        {"one second ahead", [this] { return StampAgo(-1.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartKeepingStore();
+        log.Clear();
+        store().SetString("timebaseditem_2", c.stamp());
+        bool availableAtStart = true;
+        float fillAtStart = -1.0f;
+        sawFirstFrame = false;
+        SetUpItem({.type = TypeOfReward::Video, .available = true, .cooldown = 3600.0f, .index = 2},
+                  [&] {
+                      availableAtStart = item->available;
+                      fillAtStart = Fill();
+                  });
+        Step(0.0);
+        EXPECT_FALSE(availableAtStart);
+        EXPECT_EQ(fillAtStart, 0.0f);
+        EXPECT_EQ(Timer().text, "60m:00s") << "never more than the cooldown";
+        EXPECT_EQ(store().GetString("timebaseditem_2"), StampAgo(0.0)) << "collected now";
+        ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("\"timebaseditem_2\""), std::string::npos);
+        Play(3600.0, 10.0);
+        EXPECT_TRUE(item->available) << "one cooldown later";
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    }
+}
+
+TEST_F(TimeBasedItemTest, AClockSetBackWhileCoolingDownRestartsTheCooldownFromNow) {
     store().SetString("timebaseditem_1", StampAgo(0.0));
     SetUpItem({.available = true, .cooldown = 3600.0f});
-    wall->AdvanceSeconds(-600.0);
+    Play(1200.0, 10.0);
+    wall->AdvanceSeconds(-1800.0);
     Play(1.0, 1.0);
     EXPECT_FALSE(item->available);
     EXPECT_EQ(Fill(), 0.0f);
-    EXPECT_EQ(Timer().text, "1h:09m");
+    EXPECT_EQ(Timer().text, "60m:00s") << "not the 1h:09m that trusting the stamp would show";
+    EXPECT_EQ(store().GetString("timebaseditem_1"), StampAgo(0.0));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    Play(1800.0, 10.0);
+    EXPECT_FLOAT_EQ(Fill(), 0.5f);
 }
 
 TEST_F(TimeBasedItemTest, WithoutAControllerTheErrorIsLoggedAndTheDisplayGoesOn) {
