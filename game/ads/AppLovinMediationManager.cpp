@@ -51,6 +51,11 @@ void AppLovinMediationManager::OnSdkInitialized(const AdNetworkConfiguration& /*
 }
 
 void AppLovinMediationManager::InitAds() {
+    // The SDK may report itself ready more than once. A second set-up would create a second
+    // banner, register with the facade again and subscribe every handler twice: two retries per
+    // failed load, two completions per close.
+    if (initialised) return;
+    initialised = true;
     adsDisabled = SettingsStore::Of(GetRuntime()).HasKey(noAdsPrefKey);
     useLogging = AdsManager::Instance->useLogging;
     // Registration may run a DisableAds that was asked for early, before any format exists.

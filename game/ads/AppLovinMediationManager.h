@@ -92,6 +92,8 @@ private:
     bool useLogging = false;
     std::string noAdsPrefKey = k_NoAdsPrefKey;
     std::optional<Event<>> currentRewardCallback;
+    // Set by the first InitAds: the provider sets itself up once.
+    bool initialised = false;
 };
 
 }  // namespace silkline

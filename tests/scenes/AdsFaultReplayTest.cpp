@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/ads/AdsManager.h"
@@ -13,6 +15,7 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/ManualWallClock.h"
+#include "platform/core/Log.h"
 #include "platform/random/Random.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
@@ -39,6 +42,9 @@ struct Findings {
     uint64_t callbacks = 0;
     uint64_t payments = 0;
     uint64_t unlocks = 0;
+    uint64_t retries = 0;
+    uint64_t completions = 0;
+    uint64_t repeatedInitialisations = 0;
 
     void Violation(uint32_t seed, const std::string& what) {
         if (violations.size() < 20) {
@@ -47,7 +53,22 @@ struct Findings {
     }
 };
 
-// The network, counting the videos that the provider actually puts on show.
+// Marks in the session's log, between the provider's own lines, from which CheckReactions reads
+// back what the provider did with each event the network delivered.
+constexpr std::string_view kFrameMark = "replay: frame ";
+constexpr std::string_view kPumpedMark = "replay: pumped";
+constexpr std::string_view kDeliveredMark = "replay: delivered ";
+constexpr std::string_view kCompletionMark = "replay: completion";
+constexpr std::string_view kLoadRewardedMark = "replay: load rewarded";
+constexpr std::string_view kLoadInterstitialMark = "replay: load interstitial";
+constexpr std::string_view kAdsGoMark = "replay: ads go";
+
+void Mark(std::string_view mark, const std::string& detail = {}) {
+    Log::Info(std::string(mark) + detail);
+}
+
+// The network, counting the videos that the provider actually puts on show and marking every
+// load it is asked for.
 class CountingNetwork : public SimulatedAdNetwork {
 public:
     using SimulatedAdNetwork::SimulatedAdNetwork;
@@ -58,7 +79,169 @@ public:
         ++rewardedShows;
         SimulatedAdNetwork::ShowRewardedAd(adUnitId, placement, customData);
     }
+    void LoadRewardedAd(const std::string& adUnitId) override {
+        Mark(kLoadRewardedMark);
+        SimulatedAdNetwork::LoadRewardedAd(adUnitId);
+    }
+    void LoadInterstitial(const std::string& adUnitId) override {
+        Mark(kLoadInterstitialMark);
+        SimulatedAdNetwork::LoadInterstitial(adUnitId);
+    }
+
+    // Marks each delivery of the events that the checks follow. Subscribed before anyone else,
+    // so that the mark comes before whatever the provider does with the event.
+    void MarkDeliveries() {
+        OnInitialized.Subscribe(Handler<const AdNetworkConfiguration&>::Lambda(
+            [](const AdNetworkConfiguration&) { Mark(kDeliveredMark, "initialized"); }));
+        OnRewardedLoadFailed.Subscribe(ErrorMark("rewarded load failed"));
+        OnInterstitialLoadFailed.Subscribe(ErrorMark("interstitial load failed"));
+        OnRewardedHidden.Subscribe(Handler<const std::string&, const AdInfo&>::Lambda(
+            [](const std::string&, const AdInfo&) { Mark(kDeliveredMark, "rewarded hidden"); }));
+        OnRewardedRewardReceived.Subscribe(
+            Handler<const std::string&, const AdReward&, const AdInfo&>::Lambda(
+                [](const std::string&, const AdReward&, const AdInfo&) {
+                    Mark(kDeliveredMark, "rewarded reward");
+                }));
+    }
+
+private:
+    static Handler<const std::string&, const AdError&> ErrorMark(const char* kind) {
+        return Handler<const std::string&, const AdError&>::Lambda(
+            [kind](const std::string&, const AdError&) { Mark(kDeliveredMark, kind); });
+    }
 };
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Reads the session's log back and checks what the provider did with each delivered event: it
+// sets itself up once, however often the network reports itself ready; each failed load it hears
+// of is retried exactly once, in the first frame at least 3 s of game time later (unless the
+// provider has gone by then); and each end of a video (reward or close) raises exactly one
+// completion. An event handled twice (handlers subscribed twice) shows as a violation too.
+void CheckReactions(uint32_t seed, const std::vector<LogLine>& lines,
+                    const std::vector<double>& frameTimes, Findings& findings) {
+    constexpr double kSlack = 1e-6;
+    struct Delivery {
+        std::string kind;
+        int handled = 0;
+        int completions = 0;
+    };
+    struct Retry {
+        bool rewarded = false;
+        double due = 0.0;
+    };
+    std::optional<Delivery> delivery;
+    std::vector<Retry> pending;
+    size_t frame = 0;
+    bool started = false;
+    bool inPump = false;
+    int setUps = 0;
+    int dropCountdown = 0;
+    auto violation = [&](const std::string& what) {
+        findings.Violation(seed, what + (started ? " (frame " + std::to_string(frame) + ")" : ""));
+    };
+    auto finishDelivery = [&] {
+        if (!delivery) return;
+        const Delivery& d = *delivery;
+        if (d.handled > 1) {
+            violation("one " + d.kind + " event was handled " + std::to_string(d.handled) +
+                      " times");
+        }
+        if (d.kind == "rewarded hidden" || d.kind == "rewarded reward") {
+            if (d.completions != d.handled) {
+                violation("one " + d.kind + " event raised " + std::to_string(d.completions) +
+                          " completions");
+            }
+            findings.completions += static_cast<uint64_t>(d.completions);
+        }
+        if (d.handled == 1 && d.kind.find("load failed") != std::string::npos) {
+            pending.push_back({d.kind == "rewarded load failed", frameTimes[frame] + 3.0});
+        }
+        delivery.reset();
+    };
+    auto checkOverdue = [&](double upTo) {
+        std::erase_if(pending, [&](const Retry& retry) {
+            if (retry.due > upTo - kSlack) return false;
+            violation(std::string("a failed ") + (retry.rewarded ? "rewarded" : "interstitial") +
+                      " load was not retried");
+            return true;
+        });
+    };
+    auto handledBy = [&](const char* kind) {
+        if (delivery && delivery->kind == kind) {
+            ++delivery->handled;
+        } else {
+            violation(std::string("the provider handled a ") + kind + " nobody delivered");
+        }
+    };
+
+    for (const LogLine& line : lines) {
+        const std::string_view text = line.text;
+        if (StartsWith(text, kFrameMark)) {
+            finishDelivery();
+            if (started) checkOverdue(frameTimes[frame]);
+            // The provider went at the end of the frame after the mark: what it had pending went
+            // with it, and the next provider sets itself up afresh.
+            if (dropCountdown > 0 && --dropCountdown == 0) {
+                pending.clear();
+                setUps = 0;
+            }
+            frame = std::stoul(std::string(text.substr(kFrameMark.size())));
+            started = true;
+            inPump = true;
+        } else if (StartsWith(text, kPumpedMark)) {
+            finishDelivery();
+            inPump = false;
+        } else if (StartsWith(text, kDeliveredMark)) {
+            finishDelivery();
+            delivery = Delivery{std::string(text.substr(kDeliveredMark.size()))};
+            if (delivery->kind == "initialized" && setUps > 0) ++findings.repeatedInitialisations;
+        } else if (StartsWith(text, kCompletionMark)) {
+            if (delivery) {
+                ++delivery->completions;
+            } else {
+                violation("a completion without the end of a video");
+            }
+        } else if (StartsWith(text, kLoadRewardedMark) || StartsWith(text, kLoadInterstitialMark)) {
+            // Loads during the delivery answer the event at once (set-up, close, failed
+            // display); the others come from the delayed retries.
+            if (inPump) continue;
+            const bool rewarded = StartsWith(text, kLoadRewardedMark);
+            auto match = pending.end();
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                if (it->rewarded == rewarded && (match == pending.end() || it->due < match->due))
+                    match = it;
+            }
+            const bool due = match != pending.end() && match->due <= frameTimes[frame] + kSlack &&
+                             (frame == 0 || match->due > frameTimes[frame - 1] - kSlack);
+            if (!due) {
+                violation(std::string(rewarded ? "a rewarded" : "an interstitial") +
+                          " load was retried without a failure due");
+            } else {
+                pending.erase(match);
+                ++findings.retries;
+            }
+        } else if (StartsWith(text, kAdsGoMark)) {
+            dropCountdown = 2;
+        } else if (StartsWith(text, "Rewarded ad failed to load with error code: ")) {
+            handledBy("rewarded load failed");
+        } else if (StartsWith(text, "Interstitial failed to load with error code: ")) {
+            handledBy("interstitial load failed");
+        } else if (text == "Rewarded ad dismissed") {
+            handledBy("rewarded hidden");
+        } else if (text == "Rewarded ad received reward") {
+            handledBy("rewarded reward");
+        } else if (text == "MAX SDK Initialized") {
+            handledBy("initialized");
+            if (++setUps > 1)
+                violation("the provider set itself up " + std::to_string(setUps) + " times");
+        }
+    }
+    finishDelivery();
+    if (started) checkOverdue(frameTimes[frame]);
+}
 
 // Listens to the ad network and to the facade, and tells whether it was ever
 // called after its own destruction.
@@ -132,10 +315,20 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
     Restart();
     log.Clear();
     Random random(seed);
+    // The ad service's pump delivers the network's events between these two marks.
+    std::vector<double> frameTimes;
+    runtime().AddPump([this, &frameTimes] {
+        frameTimes.push_back(runtime().Elapsed());
+        Mark(kFrameMark, std::to_string(frameTimes.size() - 1));
+    });
     auto owned = std::make_unique<CountingNetwork>(SessionSettings(random, seed));
     owned->SetFaults(SessionFaults(random, seed));
+    owned->MarkDeliveries();
     AdService::Of(runtime()).SetNetwork(std::move(owned));
     CountingNetwork& network = static_cast<CountingNetwork&>(AdService::Of(runtime()).Network());
+    runtime().AddPump([] { Mark(kPumpedMark); });
+    AdsManager::OnRewardedVideoShown_Lock.Subscribe(
+        Handler<>::Lambda([] { Mark(kCompletionMark); }));
 
     // The keys of destroyed items, with their values then: nothing may change them until a new
     // scene brings items of its own under the same keys.
@@ -271,7 +464,10 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
             }
         } else if (roll < 0.7485f) {
             // The ads go with whatever is under way; the reload that follows brings new ones.
-            if (ads.ads) runtime().Destroy(*ads.ads);
+            if (ads.ads) {
+                runtime().Destroy(*ads.ads);
+                Mark(kAdsGoMark);
+            }
             if (!runtime().IsLoadingScene()) runtime().LoadSceneAsync("game 1");
         } else if (roll < 0.749f) {
             if (!runtime().IsLoadingScene()) runtime().LoadSceneAsync("game 1");
@@ -305,6 +501,7 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
     }
     checkGoneKeys();
     findings.unlocks += static_cast<uint64_t>(unlocks);
+    CheckReactions(seed, log.Lines(), frameTimes, findings);
     // The world goes while the locals its handlers refer to are still there, and what fails on
     // the way out counts too.
     Restart();
@@ -326,10 +523,17 @@ TEST_F(AdsFaultReplayTest, TenThousandFaultySequencesKeepTheRules) {
     EXPECT_GT(findings.callbacks, kSequences / 5);
     EXPECT_GT(findings.payments, kSequences / 20);
     EXPECT_GT(findings.unlocks, kSequences / 8);
+    EXPECT_GT(findings.retries, kSequences / 10);
+    EXPECT_GT(findings.completions, kSequences / 2);
+    EXPECT_GT(findings.repeatedInitialisations, kSessions / 20)
+        << "the network must repeat its initialised event now and then";
     RecordProperty("shows", std::to_string(findings.shows));
     RecordProperty("callbacks", std::to_string(findings.callbacks));
     RecordProperty("payments", std::to_string(findings.payments));
     RecordProperty("unlocks", std::to_string(findings.unlocks));
+    RecordProperty("retries", std::to_string(findings.retries));
+    RecordProperty("completions", std::to_string(findings.completions));
+    RecordProperty("repeatedInitialisations", std::to_string(findings.repeatedInitialisations));
 }
 
 }  // namespace

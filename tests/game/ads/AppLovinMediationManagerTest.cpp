@@ -127,6 +127,28 @@ TEST_F(MediationTest, StartsTheSdkWithTheDeploymentKeyAndSetsUpTheFormatsOnceItI
     EXPECT_TRUE(AdsManager::IsRewardedAvailable()) << "registered with the facade";
 }
 
+TEST_F(MediationTest, ASecondInitialisedEventSetsNothingUpAgain) {
+    Ready();
+    int locked = 0;
+    AdsManager::OnRewardedVideoShown_Lock.Subscribe(Handler<>::Lambda([&] { ++locked; }));
+    sdk().FireInitialized();  // the network repeats itself
+    Step();
+    EXPECT_EQ(Calls("CreateBanner", kBanner), 1u);
+    EXPECT_EQ(Calls("LoadInterstitial", kInterstitial), 1u);
+    EXPECT_EQ(Calls("LoadRewardedAd", kRewarded), 1u);
+    EXPECT_EQ(log.Count("MAX SDK Initialized"), 1u);
+    EXPECT_EQ(log.Count("AdsManager initialized!"), 1u) << "registered with the facade once";
+
+    sdk().FireRewardedLoadFailed(kRewarded, AdErrorCode::NoFill);
+    Step();
+    RunFor(3.1);
+    EXPECT_EQ(Calls("LoadRewardedAd", kRewarded), 2u) << "one failure, one retry";
+    sdk().FireRewardedHidden(kRewarded);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("complete"));
+    EXPECT_EQ(locked, 1) << "one close, one completion";
+}
+
 TEST_F(MediationTest, TheNewestProviderIsTheInstance) {
     Build();
     auto& second = Build();
