@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 
 namespace silkline {
@@ -23,11 +24,13 @@ size_t AdNetwork::DeliverQueued() {
         events.swap(queue_);
     }
     for (const AdEvent& event : events) {
+        // Whatever a handler throws, std::exception or not, costs only its own event: the events
+        // behind it in the batch are already out of the queue and would be lost.
         try {
             Raise(event);
-        } catch (const std::exception& error) {
+        } catch (...) {
             Log::Error(std::string("A handler of the ad network's ") + AdEventKindName(event.kind) +
-                       " event failed: " + error.what());
+                       " event failed: " + ExceptionText(std::current_exception()));
         }
     }
     return events.size();

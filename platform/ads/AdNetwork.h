@@ -83,8 +83,8 @@ public:
     // Puts an answer in the queue. Safe from any thread.
     void Queue(AdEvent event);
     // Raises every queued answer, in order, on the calling thread (the frame thread). Answers
-    // queued meanwhile wait for the next delivery. A handler that throws ends the delivery of
-    // its own event only. Returns the number of events delivered.
+    // queued meanwhile wait for the next delivery. A handler that throws (anything) ends the
+    // delivery of its own event only. Returns the number of events delivered.
     size_t DeliverQueued();
     size_t QueuedCount() const;
 

@@ -2,6 +2,8 @@
 
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/core/ExceptionText.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
 namespace silkline {
@@ -14,7 +16,12 @@ AdService::AdService(Runtime& runtime) : slot_(std::make_shared<Slot>()) {
         if (!slot) return;
         // Held for the delivery, so that a handler replacing the network cannot pull it away.
         std::shared_ptr<AdNetwork> network = slot->network;
-        network->Advance(runtime.UnscaledElapsed());
+        // A network whose clock fails still hands over what it has already queued.
+        try {
+            network->Advance(runtime.UnscaledElapsed());
+        } catch (...) {
+            Log::Error("The ad network's clock failed: " + ExceptionText(std::current_exception()));
+        }
         network->DeliverQueued();
     });
 }

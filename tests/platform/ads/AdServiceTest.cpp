@@ -96,20 +96,58 @@ TEST_F(AdServiceTest, EventsQueuedOnOtherThreadsAreDeliveredOnTheFrameThread) {
         EXPECT_EQ(id, std::this_thread::get_id());
 }
 
-TEST_F(AdServiceTest, AHandlerThatThrowsCostsOnlyItsOwnEvent) {
+struct ThrowCase {
+    const char* name;
+    void (*raise)();
+    const char* reason;
+};
+
+const ThrowCase kThrowCases[] = {
+    {"std::exception", [] { throw std::runtime_error("broken handler"); }, "broken handler"},
+    {"an int", [] { throw 42; }, "unknown error"},
+    {"a string literal", [] { throw "broken"; }, "unknown error"},
+};
+
+TEST_F(AdServiceTest, AHandlerThatThrowsAnythingCostsOnlyItsOwnEvent) {
+    for (const ThrowCase& c : kThrowCases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        log.Clear();
+        journal.clear();
+        AdService& service = AdService::Of(runtime());
+        service.SetNetwork(std::make_unique<ScriptedAdNetwork>());
+        ScriptedAdNetwork& sdk = *service.Scripted();
+        sdk.OnRewardedLoaded.Subscribe(AdNetwork::AdInfoEvent::HandlerType::Lambda(
+            [raise = c.raise](const std::string&, const AdInfo&) { raise(); }));
+        sdk.OnRewardedHidden.Subscribe(Note("hidden"));
+        sdk.FireRewardedLoaded("a");
+        sdk.FireRewardedHidden("a");
+        sdk.FireRewardedLoaded("b");
+        Step();
+        EXPECT_THAT(journal, ElementsAre("hidden a 1")) << "the rest of the batch is delivered";
+        const std::string line =
+            std::string("A handler of the ad network's rewarded loaded event failed: ") + c.reason;
+        EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre(line, line));
+        EXPECT_EQ(sdk.QueuedCount(), 0u);
+    }
+}
+
+// A network whose clock fails on every advance: its queued answers still arrive.
+class FailingClockNetwork : public ScriptedAdNetwork {
+public:
+    void Advance(double) override { throw 7; }
+};
+
+TEST_F(AdServiceTest, ANetworkWhoseClockThrowsStillDeliversWhatItQueued) {
     AdService& service = AdService::Of(runtime());
-    service.SetNetwork(std::make_unique<ScriptedAdNetwork>());
-    ScriptedAdNetwork& sdk = *service.Scripted();
-    sdk.OnRewardedLoaded.Subscribe(AdNetwork::AdInfoEvent::HandlerType::Lambda(
-        [](const std::string&, const AdInfo&) { throw std::runtime_error("broken handler"); }));
+    service.SetNetwork(std::make_unique<FailingClockNetwork>());
+    AdNetwork& sdk = service.Network();
     sdk.OnRewardedHidden.Subscribe(Note("hidden"));
-    sdk.FireRewardedLoaded("a");
-    sdk.FireRewardedHidden("a");
+    static_cast<ScriptedAdNetwork&>(sdk).FireRewardedHidden("a");
     Step();
     EXPECT_THAT(journal, ElementsAre("hidden a 1"));
     EXPECT_THAT(log.Texts(LogLevel::Error),
-                ElementsAre("A handler of the ad network's rewarded loaded event failed: "
-                            "broken handler"));
+                ElementsAre("The ad network's clock failed: unknown error"));
 }
 
 TEST_F(AdServiceTest, TheSimulatedNetworkKeepsRealTimeWhileTheGameIsPaused) {
