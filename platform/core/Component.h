@@ -99,6 +99,9 @@ protected:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend class CallGuard;
+    friend class InputDispatcher;
+    friend class RoutineScheduler;
 
     void ScheduleInvoke(MethodKey key, std::function<void()> call, float seconds);
     void CancelInvokeKey(const MethodKey& key);

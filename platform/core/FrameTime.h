@@ -8,8 +8,12 @@ namespace silkline {
 // unscaled time follows the host's clock regardless.
 class FrameTime {
 public:
-    // The fixed physics step, in scaled seconds.
+    // The fixed physics step, in scaled seconds: the runtime steps components and the physics
+    // world by exactly this much.
     static constexpr float kPhysicsStep = 0.02f;
+    // Sums of frame times drift by a few ulps (ten frames of 0.1 s do not add up to exactly
+    // 1 s); deadlines within this tolerance count as reached.
+    static constexpr double kDeadlineTolerance = 1e-9;
 
     // Scaled time step of the current frame (kPhysicsStep inside a physics step).
     static float Delta();

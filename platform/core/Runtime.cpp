@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/CallGuard.h"
 #include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
@@ -11,9 +12,7 @@ namespace silkline {
 
 namespace {
 
-// Sums of frame times drift by a few ulps (ten frames of 0.1 s do not add up to exactly 1 s);
-// deadlines within this tolerance count as reached.
-constexpr double kTimeTolerance = 1e-9;
+constexpr double kTimeTolerance = FrameTime::kDeadlineTolerance;
 
 Runtime*& CurrentRuntime() {
     static Runtime* current = nullptr;
@@ -72,11 +71,8 @@ Runtime::~Runtime() {
     for (auto& root : roots) {
         if (root) DestroyNow(*root);
     }
-    for (auto& slot : routines_) {
-        if (slot->handle) slot->handle.destroy();
-    }
-    routines_.clear();
-    delayedCalls_.clear();
+    routines_.Clear();
+    delayedCalls_.Clear();
     ReleaseDestroyed();
     objects_.clear();
     services_.clear();
@@ -148,81 +144,25 @@ void Runtime::RunFirstStarts() {
         if (!component || component->destroyed_ || component->started_) continue;
         if (!component->awake_) continue;  // queued again when it wakes up
         component->started_ = true;
-        SafeCall(*component, "OnStarted", [component] { component->OnStarted(); });
+        CallGuard::Run(*component, "OnStarted", [component] { component->OnStarted(); });
     }
 }
 
 void Runtime::RunPhysicsSteps() {
-    while (physicsAccumulator_ + kTimeTolerance >= kPhysicsStepSeconds) {
-        physicsAccumulator_ -= kPhysicsStepSeconds;
+    constexpr float step = FrameTime::kPhysicsStep;
+    while (physicsAccumulator_ + kTimeTolerance >= step) {
+        physicsAccumulator_ -= step;
         inPhysicsStep_ = true;
         RunSteps(physicsSteps_, &Component::OnPhysicsStep, &Component::hasPhysicsStep_,
                  "OnPhysicsStep");
-        if (physicsWorldStep_) physicsWorldStep_(kPhysicsStepSeconds);
+        if (physicsWorldStep_) physicsWorldStep_(step);
         inPhysicsStep_ = false;
     }
     if (physicsAccumulator_ < 0.0) physicsAccumulator_ = 0.0;
 }
 
 void Runtime::DispatchInput() {
-    // A pump is a service's door into the frame: whatever it throws is logged, and the other
-    // pumps, the posted tasks and the touches still run.
-    for (auto& pump : pumps_) {
-        try {
-            pump();
-        } catch (...) {
-            Log::Error("A service pump failed: " + ExceptionText(std::current_exception()));
-        }
-    }
-
-    std::vector<std::function<void()>> tasks;
-    {
-        std::lock_guard lock(postedMutex_);
-        tasks.swap(posted_);
-    }
-    for (auto& task : tasks) {
-        try {
-            task();
-        } catch (...) {
-            Log::Error("A posted task failed: " + ExceptionText(std::current_exception()));
-        }
-    }
-
-    std::vector<PointerEvent> events;
-    events.swap(pointerEvents_);
-    for (const PointerEvent& event : events) {
-        SceneObject* target = event.target.Get();
-        if (!target || !target->IsShown()) continue;
-        auto components = ComponentsOf(*target);
-        const bool hover = event.kind == PointerKind::Enter || event.kind == PointerKind::Exit;
-        bool catches = std::any_of(components.begin(), components.end(), [](const auto& c) {
-            return c && c->awake_ && c->CatchesTouches();
-        });
-        if (!catches && !hover) continue;
-        for (const Ref<Component>& ref : components) {
-            Component* component = ref.Get();
-            if (!component || !component->awake_) continue;
-            switch (event.kind) {
-                case PointerKind::Down:
-                    SafeCall(*component, "OnPress", [component] { component->OnPress(true); });
-                    break;
-                case PointerKind::Up:
-                    SafeCall(*component, "OnPress", [component] { component->OnPress(false); });
-                    break;
-                case PointerKind::Click:
-                    SafeCall(*component, "OnClick", [component] { component->OnClick(); });
-                    break;
-                case PointerKind::Enter:
-                    SafeCall(*component, "OnPointerEnter",
-                             [component] { component->OnPointerEnter(); });
-                    break;
-                case PointerKind::Exit:
-                    SafeCall(*component, "OnPointerExit",
-                             [component] { component->OnPointerExit(); });
-                    break;
-            }
-        }
-    }
+    input_.Dispatch();
 }
 
 void Runtime::RunFrameSteps() {
@@ -251,45 +191,18 @@ void Runtime::RunSteps(std::vector<Component*>& steps, void (Component::*step)()
                 }
             }
         } catch (...) {
-            LogFailure(*steps[i], what, std::current_exception());
+            CallGuard::LogFailure(*steps[i], what, std::current_exception());
             ++i;
         }
     }
 }
 
 void Runtime::RunDelayedCalls() {
-    // Calls scheduled while this step runs wait for the next frame, even when already due.
-    const uint64_t limit = nextDelayedSequence_;
-    for (;;) {
-        auto next = delayedCalls_.end();
-        for (auto it = delayedCalls_.begin(); it != delayedCalls_.end(); ++it) {
-            if (it->sequence >= limit || it->due > scaledElapsed_ + kTimeTolerance) continue;
-            if (next == delayedCalls_.end() || it->due < next->due ||
-                (it->due == next->due && it->sequence < next->sequence)) {
-                next = it;
-            }
-        }
-        if (next == delayedCalls_.end()) break;
-        DelayedCall call = std::move(*next);
-        delayedCalls_.erase(next);
-        if (Component* target = call.target.Get()) {
-            SafeCall(*target, "a delayed call", call.call);
-        }
-    }
+    delayedCalls_.RunDue(scaledElapsed_);
 }
 
 void Runtime::ResumeRoutines() {
-    ResumeReadyRoutines(false);
-}
-
-void Runtime::ResumeReadyRoutines(bool endOfFrame) {
-    // Routines started during the pass have already run to their first wait.
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineSlot& slot = *routines_[i];
-        if (!slot.stopped && IsSlotReady(slot, endOfFrame)) ResumeSlot(slot);
-    }
-    CompactRoutineSlots();
+    routines_.ResumeReady(RoutineNow(), false);
 }
 
 void Runtime::Draw() {
@@ -297,7 +210,7 @@ void Runtime::Draw() {
 }
 
 void Runtime::ResumeEndOfFrameRoutines() {
-    ResumeReadyRoutines(true);
+    routines_.ResumeReady(RoutineNow(), true);
 }
 
 void Runtime::RunDestruction() {
@@ -451,7 +364,7 @@ void Runtime::DestroyNow(Component& component) {
     StopAllRoutines(component);
     if (component.created_) {
         Component* target = &component;
-        SafeCall(component, "OnDestroyed", [target] { target->OnDestroyed(); });
+        CallGuard::Run(component, "OnDestroyed", [target] { target->OnDestroyed(); });
     }
     component.EndLife();
     // Out of its object at once, so that lookups no longer find it; the memory waits for the
@@ -475,7 +388,7 @@ void Runtime::DestroyNow(SceneObject& object) {
     // Disable everything first (children first), then destroy.
     for (auto& ref : subtree) {
         SceneObject& member = *ref;
-        StopObjectRoutines(member);
+        routines_.StopObject(member);
         for (auto& component : ComponentsOf(member)) {
             if (component) RefreshAwake(*component);
         }
@@ -488,7 +401,7 @@ void Runtime::DestroyNow(SceneObject& object) {
             StopAllRoutines(*component);
             if (component->created_) {
                 Component* target = component.Get();
-                SafeCall(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
+                CallGuard::Run(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
             }
         }
     }
@@ -529,25 +442,6 @@ size_t Runtime::ObjectCount() const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void Runtime::LogFailure(const Component& component, const char* what,
-                         const std::exception_ptr& error) {
-    const SceneObject* object = component.object_;
-    Log::Error(std::string(what) + " of " + DemangleTypeName(typeid(component).name()) +
-               (object ? " on '" + object->name_ + "'" : std::string()) +
-               " failed: " + ExceptionText(error));
-}
-
-template <class F>
-void Runtime::SafeCall(const Component& component, const char* what, F&& call) {
-    try {
-        call();
-    } catch (...) {
-        // Not only std::exception: a component that throws anything is logged and skipped,
-        // never the end of the game.
-        LogFailure(component, what, std::current_exception());
-    }
-}
-
 void Runtime::CreateComponent(Component& component) {
     if (component.created_ || component.destroyed_) return;
     component.created_ = true;
@@ -555,7 +449,7 @@ void Runtime::CreateComponent(Component& component) {
     frameSteps_.push_back(&component);
     physicsSteps_.push_back(&component);
     Component* target = &component;
-    SafeCall(component, "OnCreated", [target] { target->OnCreated(); });
+    CallGuard::Run(component, "OnCreated", [target] { target->OnCreated(); });
     RefreshAwake(component);
 }
 
@@ -568,9 +462,9 @@ void Runtime::RefreshAwake(Component& component) {
     Component* target = &component;
     if (awake && !component.started_) pendingStarts_.emplace_back(component);
     if (awake) {
-        SafeCall(component, "OnEnabled", [target] { target->OnEnabled(); });
+        CallGuard::Run(component, "OnEnabled", [target] { target->OnEnabled(); });
     } else {
-        SafeCall(component, "OnDisabled", [target] { target->OnDisabled(); });
+        CallGuard::Run(component, "OnDisabled", [target] { target->OnDisabled(); });
     }
 }
 
@@ -598,7 +492,7 @@ void Runtime::DeactivateSubtree(SceneObject& root) {
     for (auto& ref : subtree) {
         SceneObject* object = ref.Get();
         if (!object || object->IsShown()) continue;
-        StopObjectRoutines(*object);
+        routines_.StopObject(*object);
         for (auto& component : ComponentsOf(*object)) {
             if (component) RefreshAwake(*component);
         }
@@ -620,7 +514,7 @@ void Runtime::Quit() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = created_[i];
         if (component->destroyed_) continue;
-        SafeCall(*component, "OnQuit", [component] { component->OnQuit(); });
+        CallGuard::Run(*component, "OnQuit", [component] { component->OnQuit(); });
     }
     quitRequested_ = true;
 }
@@ -694,186 +588,12 @@ void Runtime::BuildScene(const std::string& name) {
     EndBuild();
 }
 
-// ---------------------------------------------------------------- input
-
-void Runtime::Tap(SceneObject& target) {
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Down});
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Up});
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Click});
-}
-
-void Runtime::Press(SceneObject& target, bool down) {
-    pointerEvents_.push_back(
-        {Ref<SceneObject>(target), down ? PointerKind::Down : PointerKind::Up});
-}
-
-void Runtime::Click(SceneObject& target) {
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Click});
-}
-
-void Runtime::PointerEnter(SceneObject& target) {
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Enter});
-}
-
-void Runtime::PointerExit(SceneObject& target) {
-    pointerEvents_.push_back({Ref<SceneObject>(target), PointerKind::Exit});
-}
-
-void Runtime::Post(std::function<void()> task) {
-    std::lock_guard lock(postedMutex_);
-    posted_.push_back(std::move(task));
-}
-
-void Runtime::AddPump(std::function<void()> pump) {
-    pumps_.push_back(std::move(pump));
-}
-
-// ---------------------------------------------------------------- routines
-
-RoutineHandle Runtime::StartRoutine(Component& owner, std::string name, Routine routine) {
-    if (!routine) return {};
-    if (!owner.object_->IsShown() || owner.destroyed_) {
-        Log::Warning("Routine" + (name.empty() ? std::string() : " '" + name + "'") +
-                     " couldn't be started: its object '" + owner.object_->name_ + "' is hidden");
-        return {};
-    }
-    auto slot = std::make_unique<RoutineSlot>();
-    slot->id = nextRoutineId_++;
-    slot->handle = routine.Release();
-    slot->owner = Ref<Component>(owner);
-    slot->name = std::move(name);
-    RoutineSlot& started = *slot;
-    routines_.push_back(std::move(slot));
-    RoutineHandle handle(started.id);
-    ResumeSlot(started);
-    return handle;
-}
-
-bool Runtime::IsSlotReady(const RoutineSlot& slot, bool endOfFrame) const {
-    const auto& promise = slot.handle.promise();
-    if (endOfFrame) {
-        return promise.wait == RoutineWait::EndOfFrame && promise.frame <= frameCount_;
-    }
-    // A routine never resumes in the frame in which it began to wait.
-    if (promise.frame >= frameCount_) return false;
-    switch (promise.wait) {
-        case RoutineWait::None:
-        case RoutineWait::NextFrame:
-            return true;
-        case RoutineWait::ScaledSeconds:
-            return scaledElapsed_ + kTimeTolerance >= promise.until;
-        case RoutineWait::RealSeconds:
-            return unscaledElapsed_ + kTimeTolerance >= promise.until;
-        case RoutineWait::EndOfFrame:
-            return false;
-        case RoutineWait::SceneLoad:
-            return !promise.load || promise.load->IsDone();
-        case RoutineWait::Condition:
-            return !promise.condition || promise.condition();
-    }
-    return false;
-}
-
-void Runtime::ResumeSlot(RoutineSlot& slot) {
-    auto& promise = slot.handle.promise();
-    bool selfGone = promise.self && !promise.self->alive;
-    if (!slot.owner || selfGone) {
-        DestroySlot(slot);
-        return;
-    }
-    promise.wait = RoutineWait::None;
-    if (promise.condition) promise.condition = nullptr;
-    if (promise.load) promise.load.reset();
-    slot.running = true;
-    slot.handle.resume();
-    slot.running = false;
-    if (promise.error) {
-        const std::string what = ExceptionText(promise.error);
-        Log::Error("Routine" + (slot.name.empty() ? std::string() : " '" + slot.name + "'") +
-                   " failed: " + what);
-        DestroySlot(slot);
-        return;
-    }
-    if (slot.stopped || slot.handle.done()) DestroySlot(slot);
-}
-
-void Runtime::DestroySlot(RoutineSlot& slot) {
-    slot.stopped = true;
-    routinesNeedCompaction_ = true;
-    // A routine that stops itself (or destroys its own object) is torn down once it suspends.
-    if (slot.running || !slot.handle) return;
-    auto handle = std::exchange(slot.handle, {});
-    handle.destroy();
-}
-
-void Runtime::CompactRoutineSlots() {
-    if (!routinesNeedCompaction_) return;
-    routinesNeedCompaction_ = false;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& slot) {
-        return slot->stopped && !slot->running && !slot->handle;
-    });
-}
-
-void Runtime::StopRoutine(const Component& owner, const RoutineHandle& handle) {
-    for (auto& slot : routines_) {
-        if (slot->id == handle.Id() && slot->owner == &owner && !slot->stopped) DestroySlot(*slot);
-    }
-}
-
-void Runtime::StopRoutines(const Component& owner, std::string_view name) {
-    for (auto& slot : routines_) {
-        if (!slot->stopped && slot->name == name && slot->owner == &owner) DestroySlot(*slot);
-    }
-}
-
-void Runtime::StopAllRoutines(const Component& owner) {
-    for (auto& slot : routines_) {
-        if (!slot->stopped && slot->owner == &owner) DestroySlot(*slot);
-    }
-}
-
-void Runtime::StopObjectRoutines(const SceneObject& object) {
-    for (auto& slot : routines_) {
-        if (slot->stopped) continue;
-        Component* owner = slot->owner.Get();
-        if (!owner || owner->object_ == &object) DestroySlot(*slot);
-    }
-}
-
-bool Runtime::IsRoutineRunning(const RoutineHandle& handle) const {
-    return std::any_of(routines_.begin(), routines_.end(),
-                       [&](const auto& slot) { return slot->id == handle.Id() && !slot->stopped; });
-}
-
-size_t Runtime::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](const auto& slot) { return !slot->stopped; }));
-}
-
 // ---------------------------------------------------------------- delayed calls
 
 void Runtime::ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
                              float seconds) {
     if (target.destroyed_) return;
-    delayedCalls_.push_back({nextDelayedSequence_++, Ref<Component>(target), key, std::move(call),
-                             scaledElapsed_ + std::max(0.0f, seconds)});
-}
-
-void Runtime::CancelInvoke(const Component& target, const MethodKey& key) {
-    std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
-        return call.target == &target && call.key == key;
-    });
-}
-
-void Runtime::CancelAllInvokes(const Component& target) {
-    std::erase_if(delayedCalls_,
-                  [&](const DelayedCall& call) { return !call.target || call.target == &target; });
-}
-
-bool Runtime::IsInvoking(const Component& target, const MethodKey& key) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& call) {
-        return call.target == &target && call.key == key;
-    });
+    delayedCalls_.Schedule(target, key, std::move(call), scaledElapsed_ + std::max(0.0f, seconds));
 }
 
 }  // namespace silkline

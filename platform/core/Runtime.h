@@ -13,9 +13,13 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
+#include "platform/core/DelayedCallQueue.h"
+#include "platform/core/FrameTime.h"
+#include "platform/core/InputDispatcher.h"
 #include "platform/core/MethodKey.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneLoad.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
@@ -118,19 +122,19 @@ public:
     // ---- input and the outside world
     // A touch on the object as a player makes it: press down, press up, click. Delivered in the
     // input step of the next frame.
-    void Tap(SceneObject& target);
-    void Press(SceneObject& target, bool down);
-    void Click(SceneObject& target);
+    void Tap(SceneObject& target) { input_.Tap(target); }
+    void Press(SceneObject& target, bool down) { input_.Press(target, down); }
+    void Click(SceneObject& target) { input_.Click(target); }
     // A pointer that hovers rather than touches (the gaze of a head-mounted viewer) enters or
     // leaves the object; its active components hear it in the input step of the next frame, in
     // the order these calls were made, whether or not the object catches touches: the pointer
     // has already decided what it points at.
-    void PointerEnter(SceneObject& target);
-    void PointerExit(SceneObject& target);
+    void PointerEnter(SceneObject& target) { input_.PointerEnter(target); }
+    void PointerExit(SceneObject& target) { input_.PointerExit(target); }
     // Runs `task` on the frame thread in the input step of the next frame. Safe from any thread.
-    void Post(std::function<void()> task);
+    void Post(std::function<void()> task) { input_.Post(std::move(task)); }
     // Called every frame in the input step, before posted tasks run (for services that poll).
-    void AddPump(std::function<void()> pump);
+    void AddPump(std::function<void()> pump) { input_.AddPump(std::move(pump)); }
 
     // ---- hooks of later services
     void SetPhysicsWorldStep(std::function<void(float)> step) {
@@ -146,7 +150,7 @@ public:
     bool IsQuitRequested() const { return quitRequested_; }
 
     // ---- time (read through FrameTime)
-    float Delta() const { return inPhysicsStep_ ? kPhysicsStepSeconds : scaledDelta_; }
+    float Delta() const { return inPhysicsStep_ ? FrameTime::kPhysicsStep : scaledDelta_; }
     float UnscaledDelta() const { return unscaledDelta_; }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale);
@@ -155,38 +159,35 @@ public:
     uint64_t FrameCount() const { return frameCount_; }
 
     // ---- used by components
-    RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine);
-    void StopRoutine(const Component& owner, const RoutineHandle& handle);
-    void StopRoutines(const Component& owner, std::string_view name);
-    void StopAllRoutines(const Component& owner);
-    bool IsRoutineRunning(const RoutineHandle& handle) const;
-    size_t RoutineCount() const;
+    RoutineScheduler& Routines() { return routines_; }
+    DelayedCallQueue& DelayedCalls() { return delayedCalls_; }
+    RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine) {
+        return routines_.Start(owner, std::move(name), std::move(routine));
+    }
+    void StopRoutine(const Component& owner, const RoutineHandle& handle) {
+        routines_.Stop(owner, handle);
+    }
+    void StopRoutines(const Component& owner, std::string_view name) {
+        routines_.StopNamed(owner, name);
+    }
+    void StopAllRoutines(const Component& owner) { routines_.StopAll(owner); }
+    bool IsRoutineRunning(const RoutineHandle& handle) const { return routines_.IsRunning(handle); }
+    size_t RoutineCount() const { return routines_.Count(); }
+    // Calls `call` after `seconds` of scaled time, unless the component is destroyed first.
     void ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
                         float seconds);
-    void CancelInvoke(const Component& target, const MethodKey& key);
-    void CancelAllInvokes(const Component& target);
-    bool IsInvoking(const Component& target, const MethodKey& key) const;
+    void CancelInvoke(const Component& target, const MethodKey& key) {
+        delayedCalls_.Cancel(target, key);
+    }
+    void CancelAllInvokes(const Component& target) { delayedCalls_.CancelAll(target); }
+    bool IsInvoking(const Component& target, const MethodKey& key) const {
+        return delayedCalls_.IsPending(target, key);
+    }
 
 private:
     friend class SceneObject;
     friend class Component;
-    static constexpr float kPhysicsStepSeconds = 0.02f;
 
-    struct RoutineSlot {
-        uint64_t id = 0;
-        Routine::Handle handle;
-        Ref<Component> owner;
-        std::string name;
-        bool running = false;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        uint64_t sequence = 0;
-        Ref<Component> target;
-        MethodKey key;
-        std::function<void()> call;
-        double due = 0.0;
-    };
     // What a destroy request names: an object with its subtree, or a single component.
     struct DestroyTarget {
         Ref<SceneObject> object;
@@ -195,11 +196,6 @@ private:
     struct TimedDestroy {
         DestroyTarget target;
         double due = 0.0;
-    };
-    enum class PointerKind { Down, Up, Click, Enter, Exit };
-    struct PointerEvent {
-        Ref<SceneObject> target;
-        PointerKind kind;
     };
 
     // The frame, step by step, in this order.
@@ -227,19 +223,12 @@ private:
     void BuildScene(const std::string& name);
     void ReleaseDestroyed();
     void DestroyTargetNow(const DestroyTarget& target);
-    void StopObjectRoutines(const SceneObject& object);
     SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
-    template <class F>
-    void SafeCall(const Component& component, const char* what, F&& call);
-    static void LogFailure(const Component& component, const char* what,
-                           const std::exception_ptr& error);
     void RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
                   bool Component::*hasStep, const char* what);
-    void ResumeReadyRoutines(bool endOfFrame);
-    void ResumeSlot(RoutineSlot& slot);
-    void DestroySlot(RoutineSlot& slot);
-    void CompactRoutineSlots();
-    bool IsSlotReady(const RoutineSlot& slot, bool endOfFrame) const;
+    RoutineScheduler::Now RoutineNow() const {
+        return {frameCount_, scaledElapsed_, unscaledElapsed_};
+    }
 
     Runtime* previous_ = nullptr;
 
@@ -273,12 +262,8 @@ private:
     std::vector<std::unique_ptr<Component>> destroyedComponents_;
     std::vector<TimedDestroy> timedDestroys_;
 
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
-    uint64_t nextRoutineId_ = 1;
-    bool routinesNeedCompaction_ = false;
-
-    std::vector<DelayedCall> delayedCalls_;
-    uint64_t nextDelayedSequence_ = 1;
+    RoutineScheduler routines_;
+    DelayedCallQueue delayedCalls_;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string currentScene_;
@@ -286,10 +271,7 @@ private:
     uint64_t loadFrames_ = 2;
     double loadSeconds_ = 0.0;
 
-    std::vector<PointerEvent> pointerEvents_;
-    std::vector<std::function<void()>> pumps_;
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> posted_;
+    InputDispatcher input_;
 
     std::function<void(float)> physicsWorldStep_;
     std::function<void()> drawStep_;

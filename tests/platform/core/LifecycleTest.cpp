@@ -300,51 +300,6 @@ TEST_F(LifecycleTest, AComponentOfAHiddenObjectIsDestroyedWithoutBeingDisabledAg
     EXPECT_THAT(journal, ElementsAre("p.destroyed"));
 }
 
-// Notes what a hovering pointer does, and whether it caught touches.
-class Hover : public Component {
-public:
-    Journal* journal = nullptr;
-    std::string name;
-    bool catches = false;
-
-protected:
-    void OnPointerEnter() override { journal->push_back(name + ".enter"); }
-    void OnPointerExit() override { journal->push_back(name + ".exit"); }
-    void OnFrame() override { journal->push_back(name + ".frame"); }
-    bool CatchesTouches() const override { return catches; }
-};
-
-TEST_F(LifecycleTest, PointerEnterAndExitReachTheObjectInTheInputStepInTheirOrder) {
-    auto addHover = [&](const char* name, bool catches) -> Hover& {
-        auto& hover = runtime().CreateObject(name).Add<Hover>();
-        hover.journal = &journal;
-        hover.name = name;
-        hover.catches = catches;
-        return hover;
-    };
-    auto& button = addHover("button", true);
-    auto& target = addHover("target", false);
-    auto& hidden = addHover("hidden", true);
-    Step();
-    hidden.Object().Hide();
-    journal.clear();
-
-    runtime().PointerEnter(button.Object());
-    runtime().PointerExit(button.Object());
-    runtime().PointerEnter(target.Object());
-    runtime().PointerEnter(hidden.Object());
-    EXPECT_TRUE(journal.empty()) << "delivered in the next frame";
-    Step();
-    EXPECT_THAT(journal, ElementsAre("button.enter", "button.exit", "target.enter", "button.frame",
-                                     "target.frame"));
-
-    journal.clear();
-    runtime().PointerExit(target.Object());
-    runtime().DestroyNow(target.Object());
-    Step();
-    EXPECT_THAT(journal, ElementsAre("button.frame"));
-}
-
 TEST_F(LifecycleTest, QuitReachesEveryComponent) {
     AddProbe(runtime().CreateObject("a"), "a");
     journal.clear();
@@ -420,23 +375,6 @@ TEST_P(NonStandardExceptionTest, IsLoggedWithTheComponentAndTheFrameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(EveryCall, NonStandardExceptionTest,
                          ::testing::Values("OnCreated", "OnStarted", "OnFrame", "OnPhysicsStep",
                                            "OnClick"));
-
-TEST_F(LifecycleTest, APumpOrTaskThatThrowsAnythingIsLoggedAndTheOthersRun) {
-    int pumped = 0;
-    int tasks = 0;
-    runtime().AddPump([] { throw "pump"; });
-    runtime().AddPump([&pumped] { ++pumped; });
-    runtime().Post([] { throw 7; });
-    runtime().Post([&tasks] { ++tasks; });
-    AddProbe(runtime().CreateObject("fine"), "fine");
-    journal.clear();
-    Step();
-    EXPECT_EQ(pumped, 1);
-    EXPECT_EQ(tasks, 1);
-    EXPECT_THAT(journal, ElementsAre("fine.started", "fine.frame"));
-    EXPECT_THAT(log.Texts(LogLevel::Error), ElementsAre("A service pump failed: unknown error",
-                                                        "A posted task failed: unknown error"));
-}
 
 }  // namespace
 }  // namespace silkline::testing

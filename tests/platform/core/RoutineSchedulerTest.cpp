@@ -47,7 +47,7 @@ public:
     }
 };
 
-class RoutineTest : public PlatformTest {
+class RoutineSchedulerTest : public PlatformTest {
 protected:
     Worker& MakeWorker(const char* name = "worker") {
         auto& worker = runtime().CreateObject(name).Add<Worker>();
@@ -57,7 +57,7 @@ protected:
     std::vector<std::string> journal;
 };
 
-TEST_F(RoutineTest, StartingRunsToTheFirstWaitAndEachFrameResumesOnce) {
+TEST_F(RoutineSchedulerTest, StartingRunsToTheFirstWaitAndEachFrameResumesOnce) {
     auto& worker = MakeWorker();
     worker.StartRoutine(worker.Frames(2));
     EXPECT_THAT(journal, ElementsAre("frame 0"));
@@ -67,7 +67,7 @@ TEST_F(RoutineTest, StartingRunsToTheFirstWaitAndEachFrameResumesOnce) {
     EXPECT_EQ(runtime().RoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
+TEST_F(RoutineSchedulerTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
     auto& worker = MakeWorker();
     runtime().SetTimeScale(0.0f);
     worker.StartRoutine(worker.Scaled(1.0f));
@@ -79,7 +79,7 @@ TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
     EXPECT_THAT(journal, ElementsAre("real at 10", "scaled at 25"));
 }
 
-TEST_F(RoutineTest, RoutinesStopByHandleByNameAndWithTheirObject) {
+TEST_F(RoutineSchedulerTest, RoutinesStopByHandleByNameAndWithTheirObject) {
     auto& worker = MakeWorker();
     auto byHandle = worker.StartRoutine(worker.Forever("handle"));
     worker.StartRoutine("named", worker.Forever("named"));
@@ -102,7 +102,7 @@ TEST_F(RoutineTest, RoutinesStopByHandleByNameAndWithTheirObject) {
     EXPECT_EQ(runtime().RoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, AHiddenObjectCannotStartARoutine) {
+TEST_F(RoutineSchedulerTest, AHiddenObjectCannotStartARoutine) {
     auto& worker = MakeWorker("sleeper");
     worker.Object().Hide();
     EXPECT_FALSE(worker.StartRoutine(worker.Forever("x")));
@@ -110,7 +110,7 @@ TEST_F(RoutineTest, AHiddenObjectCannotStartARoutine) {
     EXPECT_TRUE(log.Contains("Routine couldn't be started: its object 'sleeper' is hidden"));
 }
 
-TEST_F(RoutineTest, ARoutineThatDestroysItsObjectStopsAtItsNextWait) {
+TEST_F(RoutineSchedulerTest, ARoutineThatDestroysItsObjectStopsAtItsNextWait) {
     auto& worker = MakeWorker();
     worker.StartRoutine(worker.DestroyOwnObject());
     Step();
@@ -119,7 +119,7 @@ TEST_F(RoutineTest, ARoutineThatDestroysItsObjectStopsAtItsNextWait) {
     EXPECT_EQ(runtime().RoutineCount(), 0u);
 }
 
-TEST_F(RoutineTest, AMemberRoutineRunningOnAnotherObjectStopsWhenItsOwnComponentGoes) {
+TEST_F(RoutineSchedulerTest, AMemberRoutineRunningOnAnotherObjectStopsWhenItsOwnComponentGoes) {
     auto& host = MakeWorker("host");
     auto& other = MakeWorker("other");
     // The routine belongs to host's object but is a member of `other`.
@@ -130,7 +130,7 @@ TEST_F(RoutineTest, AMemberRoutineRunningOnAnotherObjectStopsWhenItsOwnComponent
     EXPECT_TRUE(journal.empty());
 }
 
-TEST_F(RoutineTest, AWaitForASceneLoadResumesInTheFrameAfterTheSceneWasReplaced) {
+TEST_F(RoutineSchedulerTest, AWaitForASceneLoadResumesInTheFrameAfterTheSceneWasReplaced) {
     runtime().RegisterScene("next", [](Runtime&) {});
     auto& worker = MakeWorker();
     worker.Object().SurviveSceneLoads();
