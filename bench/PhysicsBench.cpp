@@ -1,0 +1,100 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneVolume.h"
+#include "platform/physics/SimulatedBody.h"
+#include "platform/physics/SphereVolume.h"
+
+namespace silkline {
+namespace {
+
+// A city's worth of colliders: a 12 x 12 grid of blocks of four towers each (576 boxes of 10 to
+// 80 m), the ground, a fog zone at every other crossing, a kinematic bandit and a resting crate
+// with its proximity zone on every block. Rays start at a walker's eye on the streets and look
+// anywhere around and up, as the player does; a few miss everything.
+class City {
+public:
+    City() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> height(10.0f, 80.0f);
+        runtime_.CreateObject("ground").Add<PlaneVolume>();
+        for (int bx = 0; bx < 12; ++bx) {
+            for (int bz = 0; bz < 12; ++bz) {
+                const float x = bx * 40.0f, z = bz * 40.0f;
+                for (int t = 0; t < 4; ++t) {
+                    float h = height(random);
+                    SceneObject& tower = runtime_.CreateObject("tower");
+                    tower.SetPosition({x + (t % 2) * 14.0f, h / 2, z + (t / 2) * 14.0f});
+                    tower.Add<BoxVolume>().size = {12.0f, h, 12.0f};
+                }
+                SceneObject& bandit = runtime_.CreateObject("bandit");
+                bandit.SetPosition({x - 6.0f, 0.9f, z + 7.0f});
+                bandit.Add<CapsuleVolume>();
+                bandit.Add<SimulatedBody>().kinematic = true;
+                SceneObject& crate = runtime_.CreateObject("crate");
+                crate.SetPosition({x + 7.0f, 0.5f, z - 6.0f});
+                crate.Add<BoxVolume>();
+                crate.Add<SimulatedBody>().kinematic = true;
+                auto& zone = crate.Add<SphereVolume>();
+                zone.trigger = true;
+                zone.radius = 2.0f;
+                if ((bx + bz) % 2 == 0) {
+                    SceneObject& fog = runtime_.CreateObject("fog");
+                    fog.SetPosition({x - 6.0f, 5.0f, z - 6.0f});
+                    auto& box = fog.Add<BoxVolume>();
+                    box.size = {8.0f, 10.0f, 8.0f};
+                    box.trigger = true;
+                }
+            }
+        }
+        PhysicsWorld::Current().Step(0.02f);
+
+        std::uniform_real_distribution<float> along(0.0f, 440.0f);
+        std::uniform_real_distribution<float> yaw(0.0f, 6.2831853f);
+        std::uniform_real_distribution<float> pitch(-0.2f, 1.2f);
+        for (int i = 0; i < 1024; ++i) {
+            // On a street: x or z on a street line between the blocks.
+            float a = along(random);
+            float street = std::floor(along(random) / 40.0f) * 40.0f - 13.0f;
+            Vector3 origin = i % 2 ? Vector3(a, 1.6f, street) : Vector3(street, 1.6f, a);
+            float y = yaw(random), p = pitch(random);
+            Vector3 direction(std::cos(p) * std::sin(y), std::sin(p), std::cos(p) * std::cos(y));
+            rays_.emplace_back(origin, direction);
+        }
+    }
+
+    const std::vector<Ray>& Rays() const { return rays_; }
+
+private:
+    Runtime runtime_;
+    std::vector<Ray> rays_;
+};
+
+void BM_RayCast_City(benchmark::State& state) {
+    City city;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    const auto& rays = city.Rays();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = world.CastRay(rays[i], 200.0f);
+        benchmark::DoNotOptimize(hit);
+        hits += hit ? 1 : 0;
+        i = (i + 1) % rays.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["hit_share"] =
+        static_cast<double>(hits) / static_cast<double>(std::max<size_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_RayCast_City);
+
+}  // namespace
+}  // namespace silkline
