@@ -7,6 +7,7 @@
 #include "app/DeviceServices.h"
 #include "app/autoplay/AdsAutoplay.h"
 #include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/ShopAutoplay.h"
 #include "app/autoplay/WebShooterAutoplay.h"
 #include "platform/ads/AdDeploymentSettings.h"
 #include "platform/core/Log.h"
@@ -52,6 +53,8 @@ int RunHeadless(Runtime& runtime) {
     PlayWebShooter(driver);
     driver.Say("");
     PlayAds(driver);
+    driver.Say("");
+    PlayShop(driver);
     runtime.Quit();
     return 0;
 }
