@@ -1,7 +1,10 @@
 #include "app/DeviceServices.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/ads/AdDeploymentSettings.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/SystemTimeZone.h"
@@ -16,12 +19,18 @@
 
 namespace silkline {
 
+std::unique_ptr<SystemUrlOpener> MakeDesktopUrlOpener(const std::string& program) {
+    // The browser that a store button opens is not told the ad network's key.
+    return std::make_unique<SystemUrlOpener>(
+        program, std::vector<std::string>{AdDeploymentSettings::kVariablePrefix});
+}
+
 bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDirectory) {
     runtime.SetService(std::make_unique<LocalClock>(std::make_unique<SystemWallClock>(),
                                                     std::make_unique<SystemTimeZone>()));
     runtime.SetService(std::make_unique<Random>());
     runtime.SetService(std::make_unique<Locale>(Locale::FromEnvironment()));
-    runtime.SetService(std::make_unique<DeviceScreen>(std::make_unique<SystemUrlOpener>()));
+    runtime.SetService(std::make_unique<DeviceScreen>(MakeDesktopUrlOpener()));
     // Without a sound card this stays silent, with one line that says so.
     runtime.Service<AudioOutput>().OpenDevice();
 

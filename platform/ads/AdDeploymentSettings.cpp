@@ -8,12 +8,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/Log.h"
 
 namespace silkline {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr bool HasVariablePrefix(const char* name) {
+    return std::string_view(name).starts_with(AdDeploymentSettings::kVariablePrefix);
+}
+static_assert(HasVariablePrefix(AdDeploymentSettings::kSdkKeyVariable) &&
+                  HasVariablePrefix(AdDeploymentSettings::kBannerIdVariable) &&
+                  HasVariablePrefix(AdDeploymentSettings::kInterstitialIdVariable) &&
+                  HasVariablePrefix(AdDeploymentSettings::kRewardedIdVariable),
+              "a variable without the prefix would reach the programs the game starts");
+
+}  // namespace
 
 namespace {
 

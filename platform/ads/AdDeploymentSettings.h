@@ -19,6 +19,9 @@ namespace silkline {
 // Without a key the ad network runs in test mode.
 struct AdDeploymentSettings {
     static constexpr const char* kFileName = "ads.conf";
+    // Every variable below begins with it, so that a program the game starts can be given the
+    // environment without them.
+    static constexpr const char* kVariablePrefix = "SILKLINE_ADS_";
     static constexpr const char* kSdkKeyVariable = "SILKLINE_ADS_SDK_KEY";
     static constexpr const char* kBannerIdVariable = "SILKLINE_ADS_BANNER_ID";
     static constexpr const char* kInterstitialIdVariable = "SILKLINE_ADS_INTERSTITIAL_ID";

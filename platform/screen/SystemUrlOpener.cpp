@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -67,6 +69,21 @@ public:
     posix_spawnattr_t attributes;
 };
 
+// The environment for the child: the game's own, less the withheld variables.
+std::vector<char*> ChildEnvironment(const std::vector<std::string>& withheldPrefixes) {
+    std::vector<char*> kept;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view variable(*entry);
+        bool withheld = false;
+        for (const std::string& prefix : withheldPrefixes) {
+            if (!prefix.empty() && variable.substr(0, prefix.size()) == prefix) withheld = true;
+        }
+        if (!withheld) kept.push_back(*entry);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
 void Reap(pid_t child, const std::string& program) {
     int status = 0;
     pid_t reaped = 0;
@@ -86,8 +103,11 @@ void Reap(pid_t child, const std::string& program) {
 
 }  // namespace
 
-SystemUrlOpener::SystemUrlOpener(std::string program)
-    : program_(std::move(program)), children_(std::make_shared<Children>()) {}
+SystemUrlOpener::SystemUrlOpener(std::string program,
+                                 std::vector<std::string> withheldVariablePrefixes)
+    : program_(std::move(program)),
+      withheldPrefixes_(std::move(withheldVariablePrefixes)),
+      children_(std::make_shared<Children>()) {}
 
 SystemUrlOpener::~SystemUrlOpener() = default;
 
@@ -100,8 +120,9 @@ bool SystemUrlOpener::Launch(const std::string& url) {
     int error = 0;
     {
         SpawnSettings settings;
+        std::vector<char*> environment = ChildEnvironment(withheldPrefixes_);
         error = posix_spawnp(&child, program_.c_str(), &settings.actions, &settings.attributes,
-                             arguments, environ);
+                             arguments, environment.data());
     }
     if (error != 0) {
         Log::Error("Could not start " + program_ +

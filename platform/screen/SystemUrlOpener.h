@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen/UrlOpener.h"
 
@@ -9,6 +10,9 @@ namespace silkline {
 
 // Opens URLs with the desktop's opener program, started directly with the URL as its single
 // argument: no shell ever sees the URL, so quotes, spaces and ';' reach the program unchanged.
+// The program gets the game's environment without the variables whose names begin with one of
+// `withheldVariablePrefixes`: a browser and whatever it starts have no business with the game's
+// secrets (an ad network key, say).
 //
 // Open does not wait for the program (it may stay around as the browser). Each child is reaped
 // by a detached thread blocked in waitpid on that child alone; the threads share the bookkeeping
@@ -16,7 +20,8 @@ namespace silkline {
 // is safe and does not block.
 class SystemUrlOpener : public UrlOpener {
 public:
-    explicit SystemUrlOpener(std::string program = "xdg-open");
+    explicit SystemUrlOpener(std::string program = "xdg-open",
+                             std::vector<std::string> withheldVariablePrefixes = {});
     ~SystemUrlOpener() override;
     SystemUrlOpener(const SystemUrlOpener&) = delete;
     SystemUrlOpener& operator=(const SystemUrlOpener&) = delete;
@@ -32,6 +37,7 @@ private:
     struct Children;
 
     std::string program_;
+    std::vector<std::string> withheldPrefixes_;
     std::shared_ptr<Children> children_;
 };
 

@@ -85,6 +85,22 @@ TEST_F(SystemUrlOpenerTest, OpenerInheritsNoDescriptorsOfTheGame) {
     EXPECT_EQ(Read("fd"), "closed\n");
 }
 
+TEST_F(SystemUrlOpenerTest, WithheldVariablesNeverReachTheOpener) {
+    setenv("SILKLINE_TEST_SECRET", "hunter2", 1);
+    setenv("SILKLINE_TEST_SECRET_TOO", "hunter3", 1);
+    setenv("SILKLINE_KEPT", "kept", 1);
+    SystemUrlOpener opener(WriteOpener("env > \"$dir/env\""), {"SILKLINE_TEST_"});
+    ASSERT_TRUE(opener.Open("https://example.com"));
+    opener.WaitForChildren();
+    const std::string environment = Read("env");
+    EXPECT_EQ(environment.find("hunter"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("SILKLINE_KEPT=kept\n"), std::string::npos) << environment;
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the rest is passed on";
+    EXPECT_STREQ(getenv("SILKLINE_TEST_SECRET"), "hunter2") << "the game keeps its own";
+    for (const char* name : {"SILKLINE_TEST_SECRET", "SILKLINE_TEST_SECRET_TOO", "SILKLINE_KEPT"})
+        unsetenv(name);
+}
+
 TEST_F(SystemUrlOpenerTest, FailingOpenerIsReportedAsAWarning) {
     const std::string program = WriteOpener("exit 3");
     SystemUrlOpener opener(program);
