@@ -252,8 +252,10 @@ void AppLovinMediationManager::DisableAds() {
     if (Object().IsShown()) {
         StartRoutine(WaitEndOfFrame());
     } else {
-        // A hidden object runs no routines: the banner goes now rather than never.
-        HideBanner();
+        // A hidden object runs no routines, but its delayed calls run all the same: the banner
+        // goes later in this frame (or early in the next, for a call after the delayed calls),
+        // rather than never.
+        Invoke(&AppLovinMediationManager::HideBanner, 0.0f);
     }
 }
 

@@ -183,6 +183,7 @@ TEST_P(StoredNoAdsTest, AnyStoredValueStopsBannerAndInterstitialsButNotRewardedV
 
     sdk().FireRewardedLoaded(kRewarded);
     Step();
+    EXPECT_TRUE(AdsManager::IsRewardedAvailable()) << "availability asks the network alone";
     AdsManager::ShowRewarded();
     EXPECT_EQ(Calls("ShowRewardedAd", kRewarded), 1u);
 }
@@ -224,6 +225,26 @@ TEST_F(MediationTest, DisablingWritesTheKeyAtOnceAndHidesTheShowingBannerAtTheEn
     sdk().SetInterstitialReady(kInterstitial, true);
     AdsManager::ShowInterstitial(true);
     EXPECT_EQ(Calls("ShowInterstitial", kInterstitial), 0u);
+}
+
+TEST_F(MediationTest, DisablingOnAHiddenProviderStillHidesTheBannerAtTheEndOfTheFrame) {
+    auto& provider = Ready();
+    sdk().FireBannerLoaded(kBanner);
+    Step();
+    ASSERT_EQ(Calls("ShowBanner", kBanner), 1u);
+    provider.Object().Hide();
+
+    size_t hiddenAtOnce = 99;
+    auto& trigger = runtime().CreateObject("menu").Add<DuringFrame>();
+    trigger.action = [&] {
+        AdsManager::DisableAds();
+        hiddenAtOnce = Calls("HideBanner", kBanner);
+    };
+    Step();
+    EXPECT_EQ(hiddenAtOnce, 0u);
+    EXPECT_EQ(Calls("HideBanner", kBanner), 1u) << "hidden by the end of that frame";
+    EXPECT_EQ(store().GetInt("ApplovinNoAds", -1), 1);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty()) << log.Texts(LogLevel::Warning)[0];
 }
 
 TEST_F(MediationTest, ADisableRequestedBeforeTheSdkIsReadyRunsAtRegistration) {
@@ -337,6 +358,16 @@ TEST_F(MediationTest, AFailedDisplayReloadsAtOnceWithoutCompletion) {
     EXPECT_EQ(Calls("LoadRewardedAd", kRewarded), loads + 1);
     EXPECT_THAT(journal, IsEmpty());
     EXPECT_TRUE(log.Contains("Rewarded ad failed to display with error code: DisplayFailed"));
+}
+
+TEST_F(MediationTest, AfterAFailedDisplayALaterRewardPaysTheCallbackThatStayed) {
+    auto& provider = Ready();
+    ShowVideo(provider);
+    sdk().FireRewardedDisplayFailed(kRewarded, AdErrorCode::DisplayFailed);
+    Step();
+    sdk().FireRewardedRewardReceived(kRewarded);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("reward", "complete"));
 }
 
 TEST_F(MediationTest, ANewShowReplacesTheWaitingCallback) {
