@@ -228,6 +228,22 @@ TEST_F(AdsManagerTest, ARewardedVideoTakesACopyOfTheRewardHandlers) {
     EXPECT_EQ(log.Count("AdsManager ShowRewarded!"), 1u);
 }
 
+TEST_F(AdsManagerTest, TheEndOfAVideoIsAnnouncedBeforeTheRewardHandlersAreDropped) {
+    Build();
+    provider->Register();
+    auto& waiting = MakeListener("waiting");
+    AdsManager::OnRewardedVideoShown.Subscribe(&waiting, &Listener::Heard);
+    bool stillRegistered = false;
+    AdsManager::OnRewardedVideoShown_Lock.Subscribe(Handler<>::Lambda([&] {
+        stillRegistered =
+            AdsManager::OnRewardedVideoShown.Contains(Handler<>(&waiting, &Listener::Heard));
+    }));
+    AdsManager::ShowRewarded();
+    provider->CloseVideo();
+    EXPECT_TRUE(stillRegistered) << "the lock event's handlers still see the registrations";
+    EXPECT_TRUE(AdsManager::OnRewardedVideoShown.IsEmpty());
+}
+
 TEST_F(AdsManagerTest, RegisteringTheSameProviderTwiceEndsEveryVideoTwice) {
     Build();
     provider->Register();

@@ -40,6 +40,8 @@ protected:
             for (int g = 0; g < 2; ++g) {
                 for (int k = 0; k < 3; ++k) {
                     controller().lockItems[g].listItems.push_back(ListItem{items[g * 3 + k]});
+                    // The designer's value, which the registry overwrites.
+                    controller().lockItems[g].listItems.back().useMultiplier = false;
                 }
             }
         });
@@ -64,8 +66,11 @@ TEST_P(RegistryTest, GivesIndexesMultipliersAndPricesByPosition) {
     EXPECT_THAT(
         (std::vector<float>{entries[0].multiplier, entries[1].multiplier, entries[2].multiplier}),
         ElementsAre(1.0f, 1.25f, 1.25f));
-    EXPECT_EQ(entries[2].price, 4750);
-    EXPECT_TRUE(entries[0].useMultiplier);
+    EXPECT_EQ(entries[2].price, 4750) << "priced with its multiplier, whatever the designer set";
+    for (const auto& group : controller().lockItems) {
+        for (const auto& entry : group.listItems)
+            EXPECT_TRUE(entry.useMultiplier);
+    }
     EXPECT_EQ(controller().ShopItems().size(), 6u);
     EXPECT_TRUE(controller().ShopItems()[3] == items[3]);
 }

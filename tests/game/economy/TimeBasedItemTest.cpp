@@ -127,6 +127,36 @@ TEST_F(TimeBasedItemTest, AStampHalfACooldownOldStartsEmptyAndFillsFromTheFirstF
     EXPECT_TRUE(Timer().Object().IsShownSelf());
 }
 
+TEST_F(TimeBasedItemTest, AStampExactlyOneCooldownOldIsOverAtStart) {
+    store().SetString("timebaseditem_1", StampAgo(3600.0));
+    bool availableAtStart = false;
+    float fillAtStart = -1.0f;
+    SetUpItem({.available = false, .cooldown = 3600.0f}, [&] {
+        availableAtStart = item->available;
+        fillAtStart = Fill();
+    });
+    Step(0.0);
+    EXPECT_TRUE(availableAtStart);
+    EXPECT_EQ(fillAtStart, 1.0f);
+}
+
+TEST_F(TimeBasedItemTest, WithoutAStampTheStartLeavesTheDesignersFillAlone) {
+    float fillAtStart = -1.0f;
+    SetUpItem({.available = true, .cooldown = 3600.0f}, [&] { fillAtStart = Fill(); });
+    Play(10.0, 1.0);
+    EXPECT_EQ(fillAtStart, 0.25f) << "the value the designer left in the indicator";
+    EXPECT_EQ(Fill(), 0.25f) << "and no frame touches it while the reward is available";
+}
+
+TEST_F(TimeBasedItemTest, TheCollectionIsStampedWithTheLatestFramesReadingOfTheClock) {
+    SetUpItem({.available = true, .cooldown = 3600.0f});
+    Play(1.0, 1.0);
+    const std::string frameReading = StampAgo(0.0);
+    wall->AdvanceSeconds(100.0);  // the clock moves on before the next frame reads it
+    item->OnVideoShown();
+    EXPECT_EQ(store().GetString("timebaseditem_1"), frameReading);
+}
+
 TEST_F(TimeBasedItemTest, AStampOlderThanTheCooldownMakesTheRewardAvailableAtStart) {
     for (TypeOfReward type : {TypeOfReward::Free, TypeOfReward::Video}) {
         SCOPED_TRACE(type == TypeOfReward::Free ? "free" : "video");
