@@ -25,6 +25,10 @@ public:
     // In UI units.
     float width = 100.0f;
     float height = 100.0f;
+    // A touch on the picture goes to the nearest touch area of its object or above it, and to
+    // nothing when there is none: a panel keeps touches from the controls below it. Effects
+    // laid over the play (full-screen flashes) switch this off to let touches through.
+    bool blocksTouches = true;
 
     const std::string& Image() const { return image; }
     void SetImage(std::string name) { image = std::move(name); }

@@ -1,0 +1,76 @@
+#include "platform/opengl/GlMeshCache.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include "platform/render/MeshGeometry.h"
+
+namespace silkline {
+
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "the vertex layout below is 8 floats");
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [mesh, entry] : entries_)
+        Release(entry.buffers);
+}
+
+void GlMeshCache::Release(Buffers& buffers) {
+    glDeleteBuffers(1, &buffers.vertexBuffer);
+    glDeleteBuffers(1, &buffers.indexBuffer);
+    glDeleteVertexArrays(1, &buffers.vertexArray);
+    buffers = {};
+}
+
+const GlMeshCache::Buffers& GlMeshCache::Bind(const std::shared_ptr<const MeshGeometry>& mesh) {
+    auto it = entries_.find(mesh.get());
+    if (it != entries_.end() && it->second.mesh.lock() != mesh) {
+        Release(it->second.buffers);
+        entries_.erase(it);
+        it = entries_.end();
+    }
+    if (it == entries_.end()) {
+        Entry entry;
+        entry.mesh = mesh;
+        Buffers& b = entry.buffers;
+        glGenVertexArrays(1, &b.vertexArray);
+        glBindVertexArray(b.vertexArray);
+        glGenBuffers(1, &b.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
+                     mesh->vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &b.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+        it = entries_.emplace(mesh.get(), entry).first;
+    } else {
+        glBindVertexArray(it->second.buffers.vertexArray);
+    }
+    return it->second.buffers;
+}
+
+void GlMeshCache::Collect() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.mesh.expired()) {
+            Release(it->second.buffers);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace silkline

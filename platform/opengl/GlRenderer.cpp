@@ -1,0 +1,80 @@
+#include "platform/opengl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "platform/core/Runtime.h"
+#include "platform/opengl/CanvasPass.h"
+#include "platform/opengl/FontAtlas.h"
+#include "platform/opengl/GlMeshCache.h"
+#include "platform/opengl/GlTextureCache.h"
+#include "platform/opengl/QuadBatch.h"
+#include "platform/opengl/WorldPass.h"
+#include "platform/ui/CanvasLayout.h"
+
+namespace silkline {
+
+namespace {
+
+// Buffers of meshes and images that are gone are given back this often.
+constexpr unsigned int kCollectEveryFrames = 120;
+
+}  // namespace
+
+GlRenderer::GlRenderer(const std::filesystem::path& fontFile)
+    : font_(std::make_unique<FontAtlas>()),
+      textures_(std::make_unique<GlTextureCache>()),
+      meshes_(std::make_unique<GlMeshCache>()),
+      batch_(std::make_unique<QuadBatch>()) {
+    font_->Load(fontFile.empty() ? FontAtlas::DefaultFontFile() : fontFile);
+    world_ = std::make_unique<WorldPass>(*meshes_, *textures_, *batch_);
+    canvas_ = std::make_unique<CanvasPass>(*textures_, *batch_, *font_);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::IsValid() const {
+    return batch_->IsValid() && world_->IsValid();
+}
+
+void GlRenderer::Render(Runtime& runtime, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    world_->Draw(runtime, width, height);
+    const CanvasLayout layout = CanvasLayout::Build(runtime, width, height);
+    canvas_->Begin(width, height);
+    canvas_->Draw(layout);
+    canvas_->End();
+    if (++frames_ % kCollectEveryFrames == 0) {
+        textures_->Collect();
+        meshes_->Collect();
+    }
+}
+
+void GlRenderer::BeginOverlay(int width, int height) {
+    canvas_->Begin(width, height);
+}
+
+void GlRenderer::EndOverlay() {
+    canvas_->End();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
+    std::vector<uint8_t> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    const size_t row = static_cast<size_t>(width) * 4u;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFinish();
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    pixels.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(y) * row],
+                    &bottomUp[static_cast<size_t>(height - 1 - y) * row], row);
+    }
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    return pixels;
+}
+
+}  // namespace silkline

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/core/Ref.h"
+
+namespace silkline {
+
+class TextureImage;
+
+// The GL textures of the images drawn so far. An image is uploaded when first drawn and again
+// when its revision changes; the textures of images that are gone are deleted at the next
+// Collect, so that a long session does not pile them up.
+class GlTextureCache {
+public:
+    GlTextureCache();
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    // The texture for the image; a one-pixel white texture for none.
+    unsigned int Get(const TextureImage* image);
+    unsigned int White() const { return white_; }
+    // A soft round dot, the default look of a particle.
+    unsigned int Dot() const { return dot_; }
+    // A texture for pixels that are not an image asset (the font atlas): RGBA, rows from the
+    // top, linear filtering, clamped.
+    static unsigned int Upload(int width, int height, const unsigned char* rgba);
+
+    void Collect();
+    size_t Size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        Ref<TextureImage> image;
+        unsigned int id = 0;
+        uint64_t revision = 0;
+    };
+
+    std::unordered_map<const TextureImage*, Entry> entries_;
+    unsigned int white_ = 0;
+    unsigned int dot_ = 0;
+};
+
+}  // namespace silkline

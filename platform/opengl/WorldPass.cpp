@@ -1,0 +1,313 @@
+#include "platform/opengl/WorldPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/opengl/GlMeshCache.h"
+#include "platform/opengl/GlTextureCache.h"
+#include "platform/opengl/QuadBatch.h"
+#include "platform/render/MeshDrawable.h"
+#include "platform/render/ParticleDrawable.h"
+#include "platform/render/SceneFog.h"
+#include "platform/render/SceneLighting.h"
+#include "platform/render/TwoPointLine.h"
+#include "platform/render/ViewCamera.h"
+
+namespace silkline {
+
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec2 uTiling;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    // Meshes count v from the bottom of the image, textures are stored from the top.
+    vUv = vec2(aUv.x * uTiling.x, (1.0 - aUv.y) * uTiling.y);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColour;
+uniform int uLit;
+uniform vec3 uToSun;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform int uFogged;
+uniform vec4 uFogColour;
+uniform float uFogDensity;
+uniform vec3 uEye;
+uniform int uAdditive;
+out vec4 outColour;
+void main() {
+    vec4 colour = texture(uTexture, vUv) * uColour;
+    if (uLit != 0) {
+        float facing = max(dot(normalize(vNormal), uToSun), 0.0);
+        colour.rgb *= uAmbient + uSunColour * facing;
+    }
+    if (uFogged != 0 && uFogDensity > 0.0) {
+        float d = uFogDensity * distance(vWorld, uEye);
+        float fog = (1.0 - exp(-d * d)) * uFogColour.a;
+        if (uAdditive != 0) colour.rgb *= 1.0 - fog;
+        else colour.rgb = mix(colour.rgb, uFogColour.rgb, fog);
+    }
+    outColour = colour;
+}
+)";
+
+// Something transparent, drawn after every opaque surface in this order.
+struct Layered {
+    int layer = 0;
+    int order = 0;
+    float distance = 0.0f;
+    const MeshDrawable* mesh = nullptr;
+    size_t material = 0;
+    const TwoPointLine* line = nullptr;
+    const ParticleDrawable* particles = nullptr;
+};
+
+const SurfaceMaterial& DefaultMaterial() {
+    static const SurfaceMaterial material;
+    return material;
+}
+
+// The mesh parts a drawable draws: material i on part i; materials past the last part draw
+// the last part again, and a drawable without materials draws every part in the default look.
+struct PartDraw {
+    size_t part;
+    const SurfaceMaterial* material;
+};
+
+std::vector<PartDraw> PartsOf(const MeshDrawable& drawable) {
+    std::vector<PartDraw> draws;
+    const MeshGeometry& mesh = *drawable.mesh;
+    const size_t parts = std::max<size_t>(mesh.parts.size(), 1);
+    if (drawable.MaterialCount() == 0) {
+        for (size_t p = 0; p < parts; ++p)
+            draws.push_back({p, &DefaultMaterial()});
+        return draws;
+    }
+    for (size_t i = 0; i < drawable.MaterialCount(); ++i) {
+        const SurfaceMaterial* material = drawable.SharedMaterial(i);
+        draws.push_back({std::min(i, parts - 1), material ? material : &DefaultMaterial()});
+    }
+    return draws;
+}
+
+}  // namespace
+
+WorldPass::WorldPass(GlMeshCache& meshes, GlTextureCache& textures, QuadBatch& batch)
+    : meshes_(meshes), textures_(textures), batch_(batch) {
+    std::string error;
+    if (!program_.Build(kVertex, kFragment, &error))
+        Log::Error("The mesh shader could not be built: " + error);
+}
+
+void WorldPass::Draw(Runtime& runtime, int width, int height) {
+    std::vector<ViewCamera*> cameras;
+    for (ViewCamera* camera : runtime.FindAll<ViewCamera>()) {
+        if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const ViewCamera* a, const ViewCamera* b) { return a->depth < b->depth; });
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!program_.IsValid()) return;
+    for (ViewCamera* camera : cameras)
+        DrawCamera(runtime, *camera, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
+void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, int width, int height) {
+    const int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
+    const int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
+    const int w = static_cast<int>(std::lround(camera.viewport.width * static_cast<float>(width)));
+    const int h =
+        static_cast<int>(std::lround(camera.viewport.height * static_cast<float>(height)));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    if (camera.clear == ViewCamera::Clear::Colour) {
+        glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clear == ViewCamera::Clear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const Matrix4 viewProjection = camera.ViewProjectionMatrix();
+    const Vector3 eye = camera.Object().Position();
+    const SceneFog& fog = SceneFog::Of(runtime);
+    const SceneLighting& light = SceneLighting::Of(runtime);
+    const Vector3 toSun = -light.sunDirection.Normalized();
+
+    program_.Use();
+    program_.Set("uViewProjection", viewProjection);
+    program_.Set("uTexture", 0);
+    program_.Set("uToSun", toSun.x, toSun.y, toSun.z);
+    program_.Set("uSunColour", light.sunColour.r, light.sunColour.g, light.sunColour.b);
+    program_.Set("uAmbient", light.ambient.r, light.ambient.g, light.ambient.b);
+    program_.Set("uFogColour", fog.colour.r, fog.colour.g, fog.colour.b, fog.colour.a);
+    program_.Set("uFogDensity", fog.IsOn() ? fog.density : 0.0f);
+    program_.Set("uEye", eye.x, eye.y, eye.z);
+
+    auto drawPart = [&](const MeshDrawable& drawable, const PartDraw& draw) {
+        const MeshGeometry& mesh = *drawable.mesh;
+        const SceneObject& object = drawable.Object();
+        const Matrix4 model = Matrix4::TranslationRotationScale(
+            object.Position(), object.Rotation(), object.LossyScale());
+        const SurfaceMaterial& material = *draw.material;
+        program_.Use();
+        program_.Set("uModel", model);
+        program_.SetMatrix3("uNormalMatrix", model.Inverse().Transposed());
+        program_.Set("uTiling", material.tilingU, material.tilingV);
+        program_.Set("uColour", material.colour.r, material.colour.g, material.colour.b,
+                     material.blend == SurfaceMaterial::Blend::Opaque ? 1.0f : material.colour.a);
+        program_.Set("uLit", material.lit ? 1 : 0);
+        program_.Set("uFogged", material.fogged ? 1 : 0);
+        program_.Set("uAdditive", material.blend == SurfaceMaterial::Blend::Additive ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(material.mainTexture.Get()));
+        meshes_.Bind(drawable.mesh);
+        uint32_t first = 0;
+        uint32_t count = static_cast<uint32_t>(mesh.indices.size());
+        if (!mesh.parts.empty()) {
+            first = mesh.parts[draw.part].firstIndex;
+            count = mesh.parts[draw.part].indexCount;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
+    };
+
+    std::vector<Layered> layered;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The world is left-handed: a surface that faces the camera turns clockwise on screen.
+    glFrontFace(GL_CW);
+    for (MeshDrawable* drawable : runtime.FindAll<MeshDrawable>()) {
+        if (!drawable->IsVisible() || !drawable->mesh || drawable->mesh->indices.empty()) continue;
+        const std::vector<PartDraw> draws = PartsOf(*drawable);
+        for (size_t i = 0; i < draws.size(); ++i) {
+            if (draws[i].material->blend == SurfaceMaterial::Blend::Opaque) {
+                drawPart(*drawable, draws[i]);
+            } else {
+                layered.push_back({drawable->sortingLayer, drawable->sortingOrder,
+                                   Vector3::Distance(drawable->Object().Position(), eye), drawable,
+                                   i, nullptr, nullptr});
+            }
+        }
+    }
+    for (TwoPointLine* line : runtime.FindAll<TwoPointLine>()) {
+        if (!line->IsVisible()) continue;
+        const Vector3 middle = (line->WorldPoint(0) + line->WorldPoint(1)) * 0.5f;
+        layered.push_back({line->sortingLayer, line->sortingOrder, Vector3::Distance(middle, eye),
+                           nullptr, 0, line, nullptr});
+    }
+    for (ParticleDrawable* particles : runtime.FindAll<ParticleDrawable>()) {
+        if (!particles->IsVisible()) continue;
+        layered.push_back({particles->sortingLayer, particles->sortingOrder,
+                           Vector3::Distance(particles->Object().Position(), eye), nullptr, 0,
+                           nullptr, particles});
+    }
+    std::stable_sort(layered.begin(), layered.end(), [](const Layered& a, const Layered& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.distance > b.distance;
+    });
+
+    // Transparent things are seen through one another: they test depth but do not write it.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    const Vector3 right = camera.Object().Right();
+    const Vector3 up = camera.Object().Up();
+    QuadBatch::Fog batchFog{fog.colour, fog.IsOn() ? fog.density : 0.0f, eye};
+    batch_.Begin(viewProjection, batchFog);
+    for (const Layered& item : layered) {
+        if (item.mesh) {
+            batch_.Flush();
+            const std::vector<PartDraw> draws = PartsOf(*item.mesh);
+            const SurfaceMaterial& material = *draws[item.material].material;
+            glEnable(GL_BLEND);
+            if (material.blend == SurfaceMaterial::Blend::Additive) {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            } else {
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glEnable(GL_CULL_FACE);
+            drawPart(*item.mesh, draws[item.material]);
+        } else if (item.line) {
+            const TwoPointLine& line = *item.line;
+            const Vector3 a = line.WorldPoint(0), b = line.WorldPoint(1);
+            const Vector3 along = b - a;
+            const Vector3 toEye = eye - (a + b) * 0.5f;
+            Vector3 side = Vector3::Cross(along, toEye);
+            if (side.SqrMagnitude() < 1e-12f) side = right;
+            side = side.Normalized() * (line.width * 0.5f);
+            const SurfaceMaterial* material = line.SharedMaterial(0);
+            const Colour c = line.colour;
+            const Colour tint = material ? material->colour : Colour::White();
+            const Colour k{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+            batch_.SetAdditive(material && material->blend == SurfaceMaterial::Blend::Additive);
+            batch_.SetTexture(textures_.Get(material ? material->mainTexture.Get() : nullptr));
+            const Vector3 p0 = a + side, p1 = b + side, p2 = b - side, p3 = a - side;
+            batch_.Quad({p0.x, p0.y, p0.z, 0, 0, k.r, k.g, k.b, k.a},
+                        {p1.x, p1.y, p1.z, 1, 0, k.r, k.g, k.b, k.a},
+                        {p2.x, p2.y, p2.z, 1, 1, k.r, k.g, k.b, k.a},
+                        {p3.x, p3.y, p3.z, 0, 1, k.r, k.g, k.b, k.a});
+        } else if (item.particles) {
+            Ref<ParticleEmitter> emitter = item.particles->Emitter();
+            if (!emitter) continue;
+            const SurfaceMaterial* material = item.particles->SharedMaterial(0);
+            const Colour tint = material ? material->colour : Colour::White();
+            batch_.SetAdditive(material && material->blend == SurfaceMaterial::Blend::Additive);
+            batch_.SetTexture(material && material->mainTexture
+                                  ? textures_.Get(material->mainTexture.Get())
+                                  : textures_.Dot());
+            for (const ParticleEmitter::Particle& p : emitter->Particles()) {
+                const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+                const Colour k{p.colour.r * tint.r, p.colour.g * tint.g, p.colour.b * tint.b,
+                               p.colour.a * tint.a};
+                const Vector3 tl = p.position - r + u, tr = p.position + r + u;
+                const Vector3 br = p.position + r - u, bl = p.position - r - u;
+                batch_.Quad({tl.x, tl.y, tl.z, 0, 0, k.r, k.g, k.b, k.a},
+                            {tr.x, tr.y, tr.z, 1, 0, k.r, k.g, k.b, k.a},
+                            {br.x, br.y, br.z, 1, 1, k.r, k.g, k.b, k.a},
+                            {bl.x, bl.y, bl.z, 0, 1, k.r, k.g, k.b, k.a});
+            }
+        }
+    }
+    batch_.End();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace silkline
