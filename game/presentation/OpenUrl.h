@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "platform/core/Component.h"
 
@@ -23,9 +22,6 @@ public:
     // system, so only an http or https address goes; anything else is refused with a warning,
     // and an empty one does nothing.
     void OnClick() override;
-
-    // An address with an http or https scheme (in any case) and a host.
-    static bool IsWebAddress(std::string_view url);
 
 protected:
     void OnStarted() override;

@@ -1,6 +1,7 @@
 #include "platform/screen/UrlOpener.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -25,9 +26,32 @@ std::string Printable(std::string_view url) {
     return text;
 }
 
+bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+    if (text.size() < lowerPrefix.size()) return false;
+    for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lowerPrefix[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 UrlOpener::~UrlOpener() = default;
+
+bool UrlOpener::IsWebAddress(std::string_view url) {
+    if (!IsAcceptable(url)) return false;
+    std::string_view rest;
+    if (StartsWithNoCase(url, "https://")) {
+        rest = url.substr(8);
+    } else if (StartsWithNoCase(url, "http://")) {
+        rest = url.substr(7);
+    } else {
+        return false;
+    }
+    // The host runs up to the path, query or fragment; without one there is nothing to open.
+    const size_t hostEnd = rest.find_first_of("/?#");
+    return !rest.substr(0, hostEnd).empty();
+}
 
 bool UrlOpener::IsAcceptable(std::string_view url) {
     if (url.empty() || url.front() == '-') return false;

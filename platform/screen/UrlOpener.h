@@ -17,6 +17,9 @@ public:
     bool Open(std::string_view url);
 
     static bool IsAcceptable(std::string_view url);
+    // An acceptable URL with an http or https scheme (in any case) and a host: what may be
+    // handed to a browser when the address comes from configuration rather than from code.
+    static bool IsWebAddress(std::string_view url);
 
 protected:
     // Called only with acceptable URLs; returns false when the hand-over failed.
