@@ -7,13 +7,15 @@
 #include "app/DeviceServices.h"
 #include "app/autoplay/AdsAutoplay.h"
 #include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/JourneyAutoplay.h"
 #include "app/autoplay/ShopAutoplay.h"
-#include "app/autoplay/WebShooterAutoplay.h"
 #include "platform/ads/AdDeploymentSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/screen/StorePageSettings.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/Game1Scene.h"
+#include "scenes/GameScenes.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
@@ -46,11 +48,11 @@ void LoadAndWait(AutoplayDriver& driver, const char* scene) {
 int RunHeadless(Runtime& runtime) {
     AutoplayDriver driver(runtime, std::cout);
     RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
-    RegisterGame1Scene(runtime);
+    RegisterGameScenes(runtime);
 
     PlayDemo(driver);
     LoadAndWait(driver, kGame1Scene);
-    PlayWebShooter(driver);
+    PlayJourney(driver);
     driver.Say("");
     PlayAds(driver);
     driver.Say("");
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     Runtime runtime;
     InstallDeviceServices(runtime, line.dataDirectory);
     InstallAdNetwork(runtime, AdDeploymentSettings::LoadFromSystem());
+    StorePageSettings::Install(runtime, StorePageSettings::LoadFromSystem());
     if (!line.headless) Log::Info("This build has no window yet: playing headless");
     return RunHeadless(runtime);
 }

@@ -3,8 +3,10 @@
 #include "platform/core/Runtime.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/ShopContent.h"
 #include "scenes/game1/WebShooterContent.h"
+#include "scenes/shared/LoadingScreenContent.h"
 
 namespace silkline {
 
@@ -13,9 +15,19 @@ void RegisterGame1Scene(Runtime& runtime) {
         // The facade comes first: the economy controller reads its switches on creation.
         BuildAdsContent(rt);
         const EconomyContent economy = BuildEconomyContent(rt);
-        // After the economy: the shop's keys take the numbers its controller gives.
-        if (economy.controller) BuildShopContent(rt, *economy.controller);
-        BuildWebShooterContent(rt);
+        const WebShooterContent webShooter = BuildWebShooterContent(rt);
+        // The selection opens the web-shooter's levels and shows its screen as the game panel.
+        const LevelSelectionContent hub = BuildLevelSelectionContent(rt, webShooter);
+        // After the economy: the shop's keys take the numbers its controller gives. After the
+        // hub too, so that its panel lies over it.
+        ShopContent shop;
+        if (economy.controller) shop = BuildShopContent(rt, *economy.controller);
+        // The tiles, rewards, dialogs and the way into the shop are the hub's: the web-shooter
+        // has the screen to itself.
+        economy.frontPage->SetParent(hub.selectPanel.Get(), false);
+        if (shop.open) shop.open->SetParent(hub.selectPanel.Get(), false);
+        // Last, over everything.
+        BuildLoadingScreenContent(rt);
     });
 }
 

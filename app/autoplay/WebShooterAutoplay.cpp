@@ -80,10 +80,13 @@ void PlayWebShooter(AutoplayDriver& driver) {
     const Ref<ButtonsScript>& lightning = content->superButtons.front();
     const SoundTally before = CountSounds();
 
-    // The level selection screen opens a level like this.
-    game->Open(0);
-    driver.Frames(1);
-    driver.Say("Web-shooter: level 1 open");
+    // A scene without a level selection has nothing open yet: level 1 opens as the selection
+    // screen would open it.
+    if (!game->activeLevel) {
+        game->Open(0);
+        driver.Frames(1);
+    }
+    driver.Say("Web-shooter: level " + std::to_string(game->itemIndex + 1) + " open");
 
     int shots = 0;
     for (double t = 0.0; shoot && lightning && !IsClickable(*lightning) && t < kMaxChargeSeconds;

@@ -15,7 +15,8 @@ namespace silkline {
 
 namespace {
 
-// The portrait canvas is 1080 x 1920 UI units around its centre, y up.
+// The portrait canvas is 1080 x 1920 UI units around its centre, y up. The rows share the front
+// page with the level selection above them, and leave the bottom to the banner.
 constexpr float kTileSize = 240.0f;
 constexpr float kTileSpacing = 300.0f;
 
@@ -138,17 +139,21 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     Label& currencyLabel = Text(runtime, "Amount", balance, Vector3(30.0f, 0.0f, 0.0f), "0", 44.0f);
     content.currencyLabel = Ref<Label>(currencyLabel);
 
+    // Everything but the balance and the controller: the scene puts it on a screen of its own.
+    SceneObject& frontPage = runtime.CreateObject("Economy front page", &root);
+    content.frontPage = Ref<SceneObject>(frontPage);
+
     // ---- registry tiles: the shop row, then the level row
-    SceneObject& shopRow = runtime.CreateObject("ShopRow", &root);
-    shopRow.SetLocalPosition(Vector3(0.0f, 520.0f, 0.0f));
+    SceneObject& shopRow = runtime.CreateObject("ShopRow", &frontPage);
+    shopRow.SetLocalPosition(Vector3(0.0f, 110.0f, 0.0f));
     const char* suits[] = {"RedSuit", "BlackSuit", "IronSuit"};
     for (int k = 0; k < 3; ++k) {
         content.shopTiles.push_back(MakeTile(runtime, shopRow, suits[k],
                                              (static_cast<float>(k) - 1.0f) * kTileSpacing,
                                              TypeOfLock::Shop, suits[k]));
     }
-    SceneObject& levelRow = runtime.CreateObject("LevelRow", &root);
-    levelRow.SetLocalPosition(Vector3(0.0f, 160.0f, 0.0f));
+    SceneObject& levelRow = runtime.CreateObject("LevelRow", &frontPage);
+    levelRow.SetLocalPosition(Vector3(0.0f, -200.0f, 0.0f));
     const char* levels[] = {"Rooftops", "Harbour", "Tunnels"};
     for (int k = 0; k < 3; ++k) {
         content.levelTiles.push_back(MakeTile(runtime, levelRow, levels[k],
@@ -160,19 +165,20 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     content.controller = Ref<RewardedVideoController>(controller);
 
     // ---- timed rewards
-    SceneObject& rewards = runtime.CreateObject("Rewards", &root);
-    rewards.SetLocalPosition(Vector3(0.0f, -300.0f, 0.0f));
+    SceneObject& rewards = runtime.CreateObject("Rewards", &frontPage);
+    rewards.SetLocalPosition(Vector3(0.0f, -510.0f, 0.0f));
     content.freeReward = MakeRewardButton(runtime, rewards, "FreeReward", -250.0f, 1,
                                           TypeOfReward::Free, 4 * 3600.0f);
     content.videoReward =
         MakeRewardButton(runtime, rewards, "VideoReward", 250.0f, 2, TypeOfReward::Video, 1800.0f);
 
     // ---- showcase of featured items, with the controller's shared overlays
-    SceneObject& showcaseOpen = Control(runtime, "ShowcaseOpen", root, Vector3(0.0f, -640.0f, 0.0f),
-                                        420.0f, 120.0f, "button", "Featured");
+    SceneObject& showcaseOpen =
+        Control(runtime, "ShowcaseOpen", frontPage, Vector3(-250.0f, -760.0f, 0.0f), 420.0f, 100.0f,
+                "button", "Featured");
     content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
     SceneObject& showcase =
-        Picture(runtime, "Showcase", root, Vector3(), 900.0f, 1100.0f, "showcase_panel");
+        Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel");
     showcase.Hide();
     content.showcase = Ref<SceneObject>(showcase);
     struct Featured {
@@ -219,7 +225,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     content.showcaseClose = Ref<SceneObject>(close);
 
     // ---- dialogs
-    SceneObject& dialogs = runtime.CreateObject("Dialogs", &root);
+    SceneObject& dialogs = runtime.CreateObject("Dialogs", &frontPage);
     SceneObject& simpleDialog =
         Dialog(runtime, "SimpleLockDialog", dialogs, "Locked", "Watch a video to unlock it");
     SceneObject& simpleYes =

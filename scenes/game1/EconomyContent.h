@@ -47,6 +47,10 @@ struct EconomyContent {
     Ref<SceneObject> root;
     Ref<RewardedVideoController> controller;
     Ref<Label> currencyLabel;
+    // The tiles, reward buttons, showcase and dialogs: everything of the economy that belongs on
+    // the scene's front page, which the scene may hide. The controller and the balance are not
+    // part of it.
+    Ref<SceneObject> frontPage;
 
     // Registry group 0: shop items bought for currency.
     std::vector<Tile> shopTiles;

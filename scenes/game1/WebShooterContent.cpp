@@ -183,6 +183,7 @@ WebShooterContent BuildWebShooterContent(Runtime& runtime, SceneObject* parent) 
         webs.push_back(WebTemplate(kind));
     BuildLevels(runtime, root, webs.front(), content);
     SceneObject& ui = runtime.CreateObject("Web shooter UI", &root);
+    content.ui = Ref<SceneObject>(ui);
     BuildScreenAnimations(runtime, ui, content);
     BuildControls(runtime, ui, content);
 

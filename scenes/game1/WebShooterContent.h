@@ -27,6 +27,8 @@ inline constexpr const char* kFireLoopSound = "FireLoop";
 // SceneContent<WebShooterContent>::Find(runtime). The controls are the objects a player taps.
 struct WebShooterContent {
     Ref<SceneObject> root;
+    // The game's screen: score, fire control, super-shot buttons and screen animations.
+    Ref<SceneObject> ui;
     Ref<VRGameScript> game;
     Ref<SoundPlayer> soundPlayer;
     // One per level, hidden until opened; each carries its WebShoot.

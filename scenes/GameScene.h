@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/presentation/SceneNames.h"
+
+namespace silkline {
+
+class Runtime;
+
+// The landscape scene, loaded from the level selection of "game 1" with the chosen index on the
+// carrier: the arrival with the way back, and its copy of the loading screen. Each part keeps
+// its content on an object of the scene (SceneContent<ArrivalContent>).
+inline constexpr const char* kGameScene = kLandscapeSceneName;
+
+void RegisterGameScene(Runtime& runtime);
+
+}  // namespace silkline

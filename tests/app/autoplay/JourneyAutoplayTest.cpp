@@ -1,0 +1,68 @@
+#include "app/autoplay/JourneyAutoplay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay/AutoplayDriver.h"
+#include "platform/store/SqliteStore.h"
+#include "scenes/Game1Scene.h"
+#include "scenes/GameScenes.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
+
+namespace silkline::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class JourneyAutoplayTest : public PlatformTest {
+protected:
+    TempDirectory data;
+};
+
+// The walk as `silkline --headless` plays it, at 60 frames a second: each time is the first
+// frame at or after it is due.
+TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
+    SettingsStore::Install(runtime(), std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+    RegisterGameScenes(runtime());
+    runtime().LoadScene(kGame1Scene);
+    std::ostringstream out;
+    AutoplayDriver driver(runtime(), out);
+    driver.Frames(1);
+    PlayJourney(driver);
+    const std::string text = out.str();
+
+    EXPECT_THAT(text, HasSubstr("Hub: \"game 1\" in portrait, showing Level 1\n"
+                                "Hub: switched to Level 2, stored level = 1\n"
+                                "Hub: Play opens Level 2 of the web-shooter here\n"
+                                "Web-shooter: level 2 open\n"));
+    EXPECT_THAT(text, HasSubstr("Hub: back to the selection, showing Level 2\n"
+                                "Hub: time scale 0, Play in 3D with index 1\n"
+                                "Play in 3D: the screen turns to landscape at 0.12 s\n"
+                                "Play in 3D: \"game 1\" gives way, a load begins at 0.23 s\n"
+                                "Play in 3D: the overlay reads \"Loading\" at 0.25 s\n"
+                                "Play in 3D: the overlay reads \"Loading.\" at 1.23 s\n"
+                                "Play in 3D: the overlay hides at 1.75 s\n"
+                                "Play in 3D: in \"game\" (landscape) at 1.77 s\n"
+                                "Game: arrived with index 1, showing \"Level 2 in 3D\", the "
+                                "carrier destroyed\n"
+                                "Back: the screen turns to portrait at 0.12 s\n"))
+        << text;
+    EXPECT_THAT(text, HasSubstr("Back: in \"game 1\" (portrait) at 1.77 s\n"
+                                "Hub: back on the selection, showing Level 1\n"))
+        << text;
+}
+
+TEST_F(JourneyAutoplayTest, SaysSoWhenTheSceneHasNoLevelSelection) {
+    std::ostringstream out;
+    AutoplayDriver driver(runtime(), out);
+    PlayJourney(driver);
+    EXPECT_EQ(out.str(), "Journey: no level selection in this scene\n");
+}
+
+}  // namespace
+}  // namespace silkline::testing

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/ads/AdsManager.h"
+#include "game/economy/RewardedVideoController.h"
+#include "game/minigames/VRGameScript.h"
+#include "game/presentation/Init.h"
+#include "game/presentation/LoadingScreen.h"
+#include "platform/screen/DeviceScreen.h"
+#include "platform/screen/RecordingUrlOpener.h"
+#include "platform/screen/StorePageSettings.h"
+#include "platform/store/SqliteStore.h"
+#include "scenes/Game1Scene.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneContent.h"
+#include "scenes/game/ArrivalContent.h"
+#include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/game1/ShopContent.h"
+#include "scenes/game1/WebShooterContent.h"
+#include "scenes/shared/LoadingScreenContent.h"
+#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/PlatformTest.h"
+
+namespace silkline::testing {
+namespace {
+
+// The whole game as the player moves through it, from the hub of "game 1" to the landscape
+// scene and back, over one settings file.
+class JourneySceneTest : public PlatformTest {
+protected:
+    void Start() {
+        SettingsStore::Install(runtime(),
+                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+        RegisterGameScenes(runtime());
+        runtime().LoadScene(kGame1Scene);
+        Step();
+        hub = Find<LevelSelectionContent>();
+    }
+    template <class Content>
+    Content Find() {
+        std::optional<Content> content = SceneContent<Content>::Find(runtime());
+        EXPECT_TRUE(content);
+        return content ? *content : Content{};
+    }
+    // A player's tap: only on a control that is on the screen.
+    void Tap(const Ref<SceneObject>& control) {
+        ASSERT_TRUE(control);
+        ASSERT_TRUE(control->IsShown()) << control->Name() << " is not on screen";
+        runtime().Tap(*control);
+        Step();
+    }
+    // Frames until the scene `name` has replaced the current one and started.
+    void WaitForScene(const std::string& name) {
+        for (int i = 0;
+             i < 600 && (runtime().IsLoadingScene() || runtime().CurrentSceneName() != name); ++i)
+            Step();
+        ASSERT_EQ(runtime().CurrentSceneName(), name);
+        Step();
+    }
+    std::string ShownCard() const {
+        for (const auto& item : hub.items)
+            if (item && item->IsShownSelf()) return item->Name();
+        return "";
+    }
+    DeviceScreen& screen() { return DeviceScreen::Current(); }
+
+    TempDirectory data;
+    LevelSelectionContent hub;
+};
+
+TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
+    Start();
+    const WebShooterContent webShooter = Find<WebShooterContent>();
+    const LoadingScreenContent loading = Find<LoadingScreenContent>();
+    EXPECT_TRUE(screen().IsPortrait());
+    EXPECT_TRUE(hub.selectPanel->IsShown());
+    EXPECT_FALSE(webShooter.ui->IsShown()) << "the hub opens on the selection";
+    EXPECT_FALSE(loading.overlay->IsShown());
+    EXPECT_EQ(ShownCard(), "Level 1");
+
+    // The carousel, then a level of the web-shooter in this scene.
+    Tap(hub.rightButton);
+    EXPECT_EQ(ShownCard(), "Level 2");
+    EXPECT_EQ(SettingsStore::Current().GetInt("level"), 1);
+    Tap(hub.playButton);
+    EXPECT_FALSE(hub.selectPanel->IsShown());
+    ASSERT_TRUE(webShooter.ui->IsShown());
+    EXPECT_TRUE(webShooter.levels[1]->IsShown());
+    const int32_t balance = RewardedVideoController::Instance->currency;
+    for (int shot = 0; shot < 5; ++shot) {
+        Tap(webShooter.shootButton);
+        RunFor(0.25);
+    }
+    EXPECT_EQ(RewardedVideoController::Instance->currency, balance + 5);
+    Tap(hub.backButton);
+    EXPECT_TRUE(hub.selectPanel->IsShown());
+    EXPECT_FALSE(webShooter.ui->IsShown());
+
+    // Play in 3D with the game standing still: the waits are real time.
+    FrameTime::SetScale(0.0f);
+    Ref<Init> carrier = hub.carrier;
+    ASSERT_TRUE(Init::I == carrier);
+    Tap(hub.play3DButton);
+    EXPECT_EQ(carrier->index, 1);
+    EXPECT_TRUE(screen().IsPortrait());
+    RunFor(0.12);
+    EXPECT_FALSE(screen().IsPortrait());
+    RunFor(0.12);
+    ASSERT_TRUE(runtime().IsLoadingScene());
+    Step();
+    EXPECT_TRUE(loading.overlay->IsShown());
+    EXPECT_EQ(loading.label->Text(), "Loading");
+    WaitForScene(kGameScene);
+
+    const ArrivalContent arrival = Find<ArrivalContent>();
+    EXPECT_EQ(arrival.display->ArrivedIndex(), 1);
+    EXPECT_EQ(arrival.label->Text(), "Level 2 in 3D");
+    EXPECT_FALSE(carrier) << "the scene that reads the carrier destroys it";
+    EXPECT_FALSE(Init::I);
+    EXPECT_FALSE(loading.overlay->IsShown());
+    EXPECT_EQ(loading.label->Text(), "Loading");
+    EXPECT_FALSE(hub.selection) << "the hub went with its scene";
+    EXPECT_EQ(runtime().FindAll<LoadingScreen>().size(), 1u) << "the copy made way";
+    EXPECT_TRUE(LoadingScreen::Instance == loading.screen);
+    EXPECT_EQ(runtime().FindAll<AdsManager>().size(), 1u);
+
+    // The way back turns the screen to portrait first.
+    Tap(arrival.backButton);
+    RunFor(0.12);
+    EXPECT_TRUE(screen().IsPortrait());
+    WaitForScene(kGame1Scene);
+    hub = Find<LevelSelectionContent>();
+    EXPECT_EQ(ShownCard(), "Level 1") << "the carousel always starts at the first level";
+    EXPECT_TRUE(hub.selectPanel->IsShown());
+    EXPECT_TRUE(Init::I == hub.carrier);
+    EXPECT_EQ(runtime().FindAll<LoadingScreen>().size(), 1u);
+    EXPECT_TRUE(LoadingScreen::Instance == loading.screen);
+    EXPECT_EQ(Find<EconomyContent>().currencyLabel->Text(), std::to_string(balance + 5));
+    EXPECT_EQ(runtime().FindAll<Init>().size(), 1u);
+
+    // A second journey goes the same way: nothing of the first is left in the way.
+    FrameTime::SetScale(0.0f);
+    Tap(hub.play3DButton);
+    WaitForScene(kGameScene);
+    EXPECT_EQ(Find<ArrivalContent>().display->ArrivedIndex(), 0);
+
+    // What was stored outlives the run; the carousel does not read it.
+    Restart();
+    Start();
+    EXPECT_EQ(SettingsStore::Current().GetInt("level"), 1);
+    EXPECT_EQ(SettingsStore::Current().GetInt("shopcurrency"), balance + 5);
+    EXPECT_EQ(ShownCard(), "Level 1");
+}
+
+// Nothing of the front page can be tapped while the web-shooter has the screen, and the shop's
+// and the rewards' controls are back with the selection.
+TEST_F(JourneySceneTest, TheWebShooterHasTheScreenToItself) {
+    Start();
+    const EconomyContent economy = Find<EconomyContent>();
+    const ShopContent shop = Find<ShopContent>();
+    EXPECT_TRUE(shop.open->IsShown());
+    Tap(hub.playButton);
+    for (const Ref<SceneObject>& control :
+         {economy.freeReward.control, economy.videoReward.control, economy.showcaseOpen,
+          hub.play3DButton, hub.rateButton, economy.levelTiles[0].tile, shop.open}) {
+        ASSERT_TRUE(control);
+        EXPECT_FALSE(control->IsShown()) << control->Name();
+    }
+    EXPECT_TRUE(economy.currencyLabel->Object().IsShown()) << "the balance stays in view";
+    Tap(hub.backButton);
+    EXPECT_TRUE(economy.freeReward.control->IsShown());
+    EXPECT_TRUE(economy.showcaseOpen->IsShown());
+    EXPECT_TRUE(shop.open->IsShown());
+}
+
+// The store button is offered only when the deployment names a store page, and opens it.
+TEST_F(JourneySceneTest, TheStoreButtonOpensTheDeploymentsPage) {
+    Start();
+    EXPECT_FALSE(hub.rateButton->IsShown()) << "no page configured, no button";
+
+    Restart();
+    StorePageSettings page;
+    page.androidUrl = "https://play.example.com/store/apps/details?id=silkline";
+    StorePageSettings::Install(runtime(), page);
+    Start();
+    Tap(hub.rateButton);
+    const auto& opened =
+        dynamic_cast<const RecordingUrlOpener&>(DeviceScreen::Current().Opener()).Urls();
+    EXPECT_EQ(opened, std::vector<std::string>{page.androidUrl});
+}
+
+// Reached without the selection screen (nothing carried), the landscape scene says so and still
+// offers the way back.
+TEST_F(JourneySceneTest, TheLandscapeSceneWithoutACarrier) {
+    RegisterGameScenes(runtime());
+    screen().SetOrientation(ScreenOrientation::LandscapeLeft);
+    runtime().LoadScene(kGameScene);
+    Step();
+    const ArrivalContent arrival = Find<ArrivalContent>();
+    EXPECT_FALSE(arrival.display->ArrivedIndex());
+    EXPECT_EQ(arrival.label->Text(), "No level was chosen");
+    Tap(arrival.backButton);
+    WaitForScene(kGame1Scene);
+    EXPECT_TRUE(screen().IsPortrait());
+}
+
+}  // namespace
+}  // namespace silkline::testing
