@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/resources/FileAsset.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 
 namespace silkline {
 
@@ -27,11 +27,13 @@ bool IsContainedPath(const fs::path& path) {
     return true;
 }
 
-bool IsWav(const fs::path& file) {
+// The sound files that the library decodes into clips, by their extension.
+bool IsSoundFile(const fs::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".wav";
+    return extension == ".wav" || extension == ".flac" || extension == ".ogg" ||
+           extension == ".oga";
 }
 
 bool ReadFile(const fs::path& file, std::vector<uint8_t>& bytes) {
@@ -139,11 +141,11 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
             Log::Warning("Resource '" + shown + "' skipped: it could not be read");
             continue;
         }
-        if (IsWav(found.file)) {
+        if (IsSoundFile(found.file)) {
             std::string reason;
-            auto pcm = WavFormat::Decode(bytes, &reason);
+            auto pcm = SoundFile::Decode(bytes, &reason);
             if (!pcm) {
-                Log::Warning("Resource '" + shown + "' skipped: not a 16-bit PCM WAV file (" +
+                Log::Warning("Resource '" + shown + "' skipped: not a readable sound file (" +
                              reason + ")");
                 continue;
             }

@@ -13,8 +13,8 @@
 namespace silkline {
 
 // The game's resource folders: every root's `Resources/<path>/` holds the assets that a load by
-// that path returns. WAV files become audio clips; other files become FileAssets. Every asset
-// is named by its file's stem.
+// that path returns. Sound files (.wav, .flac, .ogg, .oga) become audio clips; other files become
+// FileAssets. Every asset is named by its file's stem.
 //
 // A runtime service: loaded assets stay alive as long as the runtime, since designer fields keep
 // only weak references to them. A path is read from disk once; later loads return the same

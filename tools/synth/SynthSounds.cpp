@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "tools/synth/SoundRecipes.h"
 
 namespace {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::filesystem::path file = dir / (name + ".wav");
-        if (!WriteAtomically(file, WavFormat::Encode(*pcm))) {
+        if (!WriteAtomically(file, SoundFile::Encode(*pcm))) {
             std::fprintf(stderr, "can't write %s\n", file.c_str());
             return 1;
         }

@@ -20,7 +20,7 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/TextureImage.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/Label.h"
@@ -95,7 +95,7 @@ private:
     void WriteSilentClip(const std::string& name, double seconds) {
         std::filesystem::path folder = sounds.Path() / "Resources" / "Sounds";
         std::filesystem::create_directories(folder);
-        auto bytes = WavFormat::Encode(*AudioClip::Silent(name, seconds)->Data());
+        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, seconds)->Data());
         std::ofstream(folder / (name + ".wav"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

@@ -15,7 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -107,7 +107,7 @@ private:
     void WriteSilentClip(const std::string& name, double seconds) {
         std::filesystem::path folder = sounds.Path() / "Resources" / "Sounds";
         std::filesystem::create_directories(folder);
-        auto bytes = WavFormat::Encode(*AudioClip::Silent(name, seconds)->Data());
+        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, seconds)->Data());
         std::ofstream(folder / (name + ".wav"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

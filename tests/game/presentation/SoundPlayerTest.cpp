@@ -12,7 +12,7 @@
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/FrameTime.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 
@@ -29,7 +29,7 @@ protected:
     // A sound file in the "Sounds" folder of resource root `root` (0 or 1).
     void WriteClip(const std::string& name, double seconds, int root = 0) {
         auto clip = AudioClip::Silent(name, seconds);
-        WriteFile(name + ".wav", WavFormat::Encode(*clip->Data()), root);
+        WriteFile(name + ".wav", SoundFile::Encode(*clip->Data()), root);
     }
     void WriteFile(const std::string& fileName, const std::vector<uint8_t>& bytes, int root = 0) {
         fs::path folder = roots[root].Path() / "Resources" / "Sounds";

@@ -10,7 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/FileAsset.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 
@@ -29,8 +29,9 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    std::vector<uint8_t> Wav(double seconds) {
-        return WavFormat::Encode(*AudioClip::Silent("x", seconds)->Data());
+    std::vector<uint8_t> Wav(double seconds,
+                             SoundFile::Container container = SoundFile::Container::Wav) {
+        return SoundFile::Encode(*AudioClip::Silent("x", seconds)->Data(), container);
     }
     std::vector<std::string> Names(const std::vector<Ref<Asset>>& assets) {
         std::vector<std::string> names;
@@ -53,18 +54,23 @@ TEST_F(ResourceLibraryTest, EveryFileOfThePathInEveryRootSortedByNameClipsAndOth
     Write(first, "HitClips/thud.wav", Wav(0.1));
     Write(second, "Sounds/crash.wav", Wav(0.5));
     Write(second, "Sounds/boom.wav", Wav(2.0));
+    Write(second, "Sounds/hum.FLAC", Wav(0.5, SoundFile::Container::Flac));
+    Write(second, "Sounds/wind.ogg", Wav(0.75, SoundFile::Container::OggVorbis));
     library().SetRoots({first.Path(), second.Path()});
 
     auto assets = library().LoadAll("Sounds");
-    EXPECT_EQ(Names(assets), (std::vector<std::string>{"boom", "boom", "crash", "notes", "zap"}));
-    ASSERT_EQ(assets.size(), 5u);
+    EXPECT_EQ(Names(assets),
+              (std::vector<std::string>{"boom", "boom", "crash", "hum", "notes", "wind", "zap"}));
+    ASSERT_EQ(assets.size(), 7u);
     EXPECT_DOUBLE_EQ(assets[0].As<AudioClip>()->Length(), 1.0) << "ties keep the roots' order";
     EXPECT_DOUBLE_EQ(assets[1].As<AudioClip>()->Length(), 2.0);
-    ASSERT_TRUE(assets[3].As<FileAsset>());
-    EXPECT_EQ(assets[3].As<FileAsset>()->FileName(), "notes.txt");
-    EXPECT_FALSE(assets[3].As<AudioClip>());
+    EXPECT_DOUBLE_EQ(assets[3].As<AudioClip>()->Length(), 0.5);
+    EXPECT_DOUBLE_EQ(assets[5].As<AudioClip>()->Length(), 0.75);
+    ASSERT_TRUE(assets[4].As<FileAsset>());
+    EXPECT_EQ(assets[4].As<FileAsset>()->FileName(), "notes.txt");
+    EXPECT_FALSE(assets[4].As<AudioClip>());
 
-    EXPECT_EQ(library().LoadAll<AudioClip>("Sounds").size(), 4u);
+    EXPECT_EQ(library().LoadAll<AudioClip>("Sounds").size(), 6u);
     EXPECT_DOUBLE_EQ(library().Load<AudioClip>("Sounds", "zap")->Length(), 0.25);
     EXPECT_FALSE(library().Load<AudioClip>("Sounds", "notes"));
     EXPECT_EQ(Names(library().LoadAll("HitClips")), std::vector<std::string>{"thud"});
@@ -104,9 +110,11 @@ TEST_F(ResourceLibraryTest, PathsThatLeaveTheResourceFoldersAndBrokenSoundsAreRe
     library().SetRoots({first.Path()});
     log.Clear();
     EXPECT_EQ(Names(library().LoadAll("Sounds")), std::vector<std::string>{"fine"});
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              std::vector<std::string>{"Resource 'Sounds/broken.wav' skipped: not a 16-bit PCM "
-                                       "WAV file (no RIFF/WAVE header)"});
+    ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Warning)[0].rfind(
+                  "Resource 'Sounds/broken.wav' skipped: not a readable sound file (", 0),
+              0u)
+        << log.Texts(LogLevel::Warning)[0];
 }
 
 TEST_F(ResourceLibraryTest, TheEnvironmentNamesTheRootsOtherwiseTheSourceAndBuildAssets) {
