@@ -25,7 +25,11 @@ void RegisterGame1Scene(Runtime& runtime) {
         // The tiles, rewards, dialogs and the way into the shop are the hub's: the web-shooter
         // has the screen to itself.
         economy.frontPage->SetParent(hub.selectPanel.Get(), false);
-        if (shop.open) shop.open->SetParent(hub.selectPanel.Get(), false);
+        if (shop.open) {
+            shop.open->SetParent(hub.selectPanel.Get(), false);
+            // In the front page's bottom row, between "Featured" and "Rate the game".
+            shop.open->SetLocalPosition(Vector3(0.0f, -740.0f, 0.0f));
+        }
         // Last, over everything.
         BuildLoadingScreenContent(rt);
     });

@@ -3,6 +3,7 @@
 #include "game/presentation/SceneNames.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
@@ -14,6 +15,9 @@ ArrivalContent BuildArrivalContent(Runtime& runtime) {
     ArrivalContent content;
     SceneObject& root = runtime.CreateObject("Arrival");
     content.root = Ref<SceneObject>(root);
+    ScreenCanvas& canvas = root.Add<ScreenCanvas>();
+    canvas.referenceWidth = 1920.0f;
+    canvas.referenceHeight = 1080.0f;
     Sprite& backdrop = root.Add<Sprite>();
     backdrop.colour = Colour(0.10f, 0.14f, 0.22f);
     backdrop.width = 1920.0f;
@@ -28,19 +32,17 @@ ArrivalContent BuildArrivalContent(Runtime& runtime) {
     display.label = content.label;
     content.display = Ref<CarriedIndexDisplay>(display);
 
+    // The way back, where the shop has its own: the top left corner.
     SceneObject& back = runtime.CreateObject("Back to the hub", &root);
-    back.SetLocalPosition(Vector3(-760.0f, 440.0f, 0.0f));
-    Sprite& plate = back.Add<Sprite>();
-    plate.colour = Colour(0.16f, 0.18f, 0.24f);
-    plate.width = 260.0f;
-    plate.height = 110.0f;
+    back.SetLocalPosition(Vector3(-860.0f, 440.0f, 0.0f));
+    Sprite& icon = back.Add<Sprite>();
+    icon.image = "button_back";
+    icon.width = 120.0f;
+    icon.height = 120.0f;
     TouchArea& area = back.Add<TouchArea>();
-    area.width = 260.0f;
-    area.height = 110.0f;
+    area.width = 120.0f;
+    area.height = 120.0f;
     back.Add<Button>();
-    SceneObject& caption = runtime.CreateObject("Caption", &back);
-    caption.Add<Label>().text = "Back";
-    caption.Find<Label>()->fontSize = 40.0f;
     LoadLevelOnClickAsync& loader = back.Add<LoadLevelOnClickAsync>();
     loader.levelName = kPortraitSceneName;
     content.backButton = Ref<SceneObject>(back);

@@ -64,7 +64,8 @@ EconomyContent::Tile MakeTile(Runtime& runtime, SceneObject& row, std::string na
                               TypeOfLock type, std::string caption) {
     SceneObject& tile =
         Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
-    Text(runtime, "Name", tile, Vector3(0.0f, -100.0f, 0.0f), std::move(caption), 28.0f);
+    // Below the tile, clear of the lock overlay that covers it.
+    Text(runtime, "Name", tile, Vector3(0.0f, -148.0f, 0.0f), std::move(caption), 28.0f);
     SceneObject& lock =
         Control(runtime, "Lock", tile, Vector3(), kTileSize, kTileSize, "lock_overlay");
     lock.Hide();
@@ -145,7 +146,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
 
     // ---- registry tiles: the shop row, then the level row
     SceneObject& shopRow = runtime.CreateObject("ShopRow", &frontPage);
-    shopRow.SetLocalPosition(Vector3(0.0f, 110.0f, 0.0f));
+    shopRow.SetLocalPosition(Vector3(0.0f, 170.0f, 0.0f));
     const char* suits[] = {"RedSuit", "BlackSuit", "IronSuit"};
     for (int k = 0; k < 3; ++k) {
         content.shopTiles.push_back(MakeTile(runtime, shopRow, suits[k],
@@ -153,7 +154,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
                                              TypeOfLock::Shop, suits[k]));
     }
     SceneObject& levelRow = runtime.CreateObject("LevelRow", &frontPage);
-    levelRow.SetLocalPosition(Vector3(0.0f, -200.0f, 0.0f));
+    levelRow.SetLocalPosition(Vector3(0.0f, -130.0f, 0.0f));
     const char* levels[] = {"Rooftops", "Harbour", "Tunnels"};
     for (int k = 0; k < 3; ++k) {
         content.levelTiles.push_back(MakeTile(runtime, levelRow, levels[k],
@@ -166,7 +167,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
 
     // ---- timed rewards
     SceneObject& rewards = runtime.CreateObject("Rewards", &frontPage);
-    rewards.SetLocalPosition(Vector3(0.0f, -510.0f, 0.0f));
+    rewards.SetLocalPosition(Vector3(0.0f, -460.0f, 0.0f));
     content.freeReward = MakeRewardButton(runtime, rewards, "FreeReward", -250.0f, 1,
                                           TypeOfReward::Free, 4 * 3600.0f);
     content.videoReward =
@@ -174,7 +175,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
 
     // ---- showcase of featured items, with the controller's shared overlays
     SceneObject& showcaseOpen =
-        Control(runtime, "ShowcaseOpen", frontPage, Vector3(-250.0f, -760.0f, 0.0f), 420.0f, 100.0f,
+        Control(runtime, "ShowcaseOpen", frontPage, Vector3(-340.0f, -740.0f, 0.0f), 300.0f, 90.0f,
                 "button", "Featured");
     content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
     SceneObject& showcase =

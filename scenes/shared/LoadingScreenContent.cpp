@@ -1,6 +1,7 @@
 #include "scenes/shared/LoadingScreenContent.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
@@ -9,9 +10,12 @@ namespace silkline {
 
 namespace {
 
-// Square, as wide as the long side of either canvas, so one overlay covers portrait and
-// landscape alike.
-constexpr float kCoverSize = 1920.0f;
+// A square canvas keeps the label the same size in either orientation; the cover reaches far past
+// it, so that it fills a window of any shape.
+constexpr float kReferenceSide = 1080.0f;
+constexpr float kCoverSize = 4000.0f;
+// Over every other canvas of any scene.
+constexpr int kSortingOrder = 1000;
 
 }  // namespace
 
@@ -19,13 +23,17 @@ LoadingScreenContent BuildLoadingScreenContent(Runtime& runtime) {
     LoadingScreenContent content;
     SceneObject& root = runtime.CreateObject("Loading screen");
     content.root = Ref<SceneObject>(root);
+    ScreenCanvas& canvas = root.Add<ScreenCanvas>();
+    canvas.referenceWidth = kReferenceSide;
+    canvas.referenceHeight = kReferenceSide;
+    canvas.sortingOrder = kSortingOrder;
 
     SceneObject& overlay = runtime.CreateObject("Loading overlay", &root);
     Sprite& cover = overlay.Add<Sprite>();
     cover.colour = Colour(0.05f, 0.06f, 0.10f, 1.0f);
     cover.width = kCoverSize;
     cover.height = kCoverSize;
-    // Touches meant for the scene behind stop here while it is being replaced.
+    // The scene behind is on its way out: touches stop here.
     TouchArea& blocker = overlay.Add<TouchArea>();
     blocker.width = kCoverSize;
     blocker.height = kCoverSize;

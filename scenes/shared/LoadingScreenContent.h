@@ -21,8 +21,8 @@ struct LoadingScreenContent {
     Ref<Label> label;
 };
 
-// Builds the scene's loading screen. Call it last in a scene builder, so that the overlay lies
-// over everything the scene puts on the screen.
+// Builds the scene's loading screen, on a canvas of its own over every other. Call it last in a
+// scene builder.
 LoadingScreenContent BuildLoadingScreenContent(Runtime& runtime);
 
 }  // namespace silkline
