@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/presentation/SpriteBlinker.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
@@ -88,6 +89,11 @@ EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& par
     Sprite& indicator = *indicatorObject.Find<Sprite>();
     indicator.fillMethod = Sprite::FillMethod::Radial360;
     SceneObject& effect = Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow");
+    // A ready reward pulses for as long as it waits to be collected.
+    SpriteBlinker& pulse = effect.Add<SpriteBlinker>();
+    pulse.isStatic = true;
+    pulse.startDelay = 0.0f;
+    pulse.blinkDuration = 1.0f;
     effect.Hide();
     Label& timer = Text(runtime, "Timer", control, Vector3(0.0f, -190.0f, 0.0f), "", 32.0f);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/screen/RecordingUrlOpener.h"
 #include "platform/screen/StorePageSettings.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
@@ -177,6 +179,24 @@ TEST_F(JourneySceneTest, TheWebShooterHasTheScreenToItself) {
     EXPECT_TRUE(economy.freeReward.control->IsShown());
     EXPECT_TRUE(economy.showcaseOpen->IsShown());
     EXPECT_TRUE(shop.open->IsShown());
+}
+
+// A reward that is ready pulses its glow, in game time.
+TEST_F(JourneySceneTest, AReadyRewardPulses) {
+    Start();
+    const EconomyContent economy = Find<EconomyContent>();
+    ASSERT_TRUE(economy.freeReward.effect->IsShown()) << "a new player's reward is ready";
+    const Sprite& glow = *economy.freeReward.effect->Find<Sprite>();
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        lowest = std::min(lowest, glow.Alpha());
+        highest = std::max(highest, glow.Alpha());
+    }
+    EXPECT_LT(lowest, 0.1f);
+    EXPECT_GT(highest, 0.9f);
+    EXPECT_TRUE(glow.IsEnabled());
 }
 
 // The store button is offered only when the deployment names a store page, and opens it.
