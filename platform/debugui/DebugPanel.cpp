@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/debugui/RecordingDebugPanel.h"
@@ -53,10 +54,11 @@ void DebugPanel::Draw() {
     backend_->BeginFrame();
     try {
         onDraw.Raise();
-    } catch (const std::exception& error) {
-        // A panel that reaches through a missing reference loses its items for this frame; the
-        // frame itself, and the backend's begin/end pairing, must go on.
-        Log::Error(std::string("The debug panel failed to draw: ") + error.what());
+    } catch (...) {
+        // A panel that reaches through a missing reference (or throws anything else) loses its
+        // items for this frame; the frame itself, and the backend's begin/end pairing, must go
+        // on.
+        Log::Error("The debug panel failed to draw: " + ExceptionText(std::current_exception()));
     }
     backend_->EndFrame();
     drawing_ = false;

@@ -23,6 +23,8 @@ class CounterPanel : public Component {
 public:
     int presses = 0;
     Ref<SceneObject> missing;
+    // Fails with something that is not a std::exception instead of the missing reference.
+    bool throwAnything = false;
 
 protected:
     void OnEnabled() override { DebugPanel::Current().onDraw.Subscribe(this, &CounterPanel::Draw); }
@@ -35,6 +37,7 @@ private:
         DebugPanel& panel = DebugPanel::Current();
         panel.Label("Presses: " + std::to_string(presses));
         if (panel.Button("Press me", 80.0f)) ++presses;
+        if (presses >= 2 && throwAnything) throw 3;
         if (presses >= 2) panel.Label(missing->Name());
     }
 };
@@ -84,17 +87,23 @@ TEST_F(DebugPanelTest, EachFrameRecordsItsItemsAndAPressReachesTheButtonOnce) {
 }
 
 TEST_F(DebugPanelTest, APanelThatFailsLosesOnlyItsFrame) {
-    auto& counter = runtime().CreateObject("panel").Add<CounterPanel>();
-    counter.presses = 1;
-    Step();
-    recorder.Press("Press me");
-    Step();  // the second press reaches for the missing object
-    EXPECT_EQ(counter.presses, 2);
-    EXPECT_THAT(log.Texts(LogLevel::Error),
-                ElementsAre(::testing::StartsWith("The debug panel failed to draw: ")));
-    const int frames = recorder.FramesDrawn();
-    Step();
-    EXPECT_EQ(recorder.FramesDrawn(), frames + 1);
+    for (bool throwAnything : {false, true}) {
+        SCOPED_TRACE(throwAnything ? "not a std::exception" : "a missing reference");
+        auto& counter = runtime().CreateObject("panel").Add<CounterPanel>();
+        counter.presses = 1;
+        counter.throwAnything = throwAnything;
+        Step();
+        recorder.Press("Press me");
+        Step();  // the second press fails
+        EXPECT_EQ(counter.presses, 2);
+        EXPECT_THAT(log.Texts(LogLevel::Error),
+                    ElementsAre(::testing::StartsWith("The debug panel failed to draw: ")));
+        const int frames = recorder.FramesDrawn();
+        Step();
+        EXPECT_EQ(recorder.FramesDrawn(), frames + 1);
+        runtime().DestroyNow(counter.Object());
+        log.Clear();
+    }
 }
 
 TEST_F(DebugPanelTest, NothingIsDrawnForNobodyAndNothingForADisabledPanel) {
