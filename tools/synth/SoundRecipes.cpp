@@ -286,11 +286,212 @@ Signal Deny() {
     return s;
 }
 
+// ---- the disaster flight
+
+// Brown noise: white noise summed with a leak, the deep rumble under every blast here.
+struct Rumble {
+    float level = 0.0f;
+    float Next(NoiseSource& noise) {
+        level = 0.997f * level + 0.05f * noise.White();
+        return level;
+    }
+};
+
+// A blast outside the cabin: a sharp crack of broadband noise, a deep boom that drops in pitch,
+// a rolling rumble that takes two seconds to die, and debris pattering against the fuselage.
+Signal Explosion() {
+    const float length = 2.6f;
+    Signal s(Samples(length));
+    NoiseSource noise(0xb1a57ull);
+    StateVariableFilter crackFilter(kRate);
+    crackFilter.Tune(2500.0f, 0.6f);
+    StateVariableFilter rumbleFilter(kRate);
+    rumbleFilter.Tune(180.0f, 0.8f);
+    StateVariableFilter debrisFilter(kRate);
+    debrisFilter.Tune(1800.0f, 2.5f);
+    Rumble rumble;
+    float phase = 0.0f;
+    float debris = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float crack = crackFilter.Process(noise.White()).band * Hit(t, 0.0008f, 0.03f);
+        phase += kTwoPi * Glide(t, 95.0f, 28.0f, 0.5f) / kRate;
+        const float boom = std::sin(phase) * Hit(t, 0.004f, 0.35f);
+        const float roll = rumbleFilter.Process(rumble.Next(noise)).low * Hit(t, 0.02f, 0.7f);
+        const float patter = noise.Uniform() < 0.004f * Hit(t - 0.15f, 0.1f, 0.6f)
+                                 ? noise.Between(0.3f, 1.0f)
+                                 : 0.0f;
+        debris = debrisFilter.Process(patter * noise.White()).band;
+        s[i] = 1.4f * crack + 1.0f * boom + 3.5f * roll + 1.6f * debris;
+    }
+    FadeTail(s, 0.2f);
+    return s;
+}
+
+// The fall ends: a huge impact, torn metal screeching (resonant bands on noise sliding down,
+// with the inharmonic ring of struck plates), then parts settling and a last long rumble.
+Signal Crash() {
+    const float length = 3.6f;
+    Signal s(Samples(length));
+    NoiseSource noise(0xc7a54ull);
+    StateVariableFilter impactFilter(kRate);
+    impactFilter.Tune(900.0f, 0.5f);
+    StateVariableFilter screech1(kRate);
+    StateVariableFilter screech2(kRate);
+    StateVariableFilter settle(kRate);
+    settle.Tune(2400.0f, 3.0f);
+    StateVariableFilter rumbleFilter(kRate);
+    rumbleFilter.Tune(140.0f, 0.7f);
+    Rumble rumble;
+    const std::vector<Partial> plate = {{1.0f, 1.0f}, {2.76f, 0.6f}, {5.40f, 0.4f}, {8.93f, 0.2f}};
+    AddNote(s, 0.02f, 310.0f, 0.9f, plate, 0.35f);
+    AddNote(s, 0.45f, 233.0f, 0.7f, plate, 0.25f);
+    AddNote(s, 1.2f, 412.0f, 0.5f, plate, 0.18f);
+    float phase = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float impact = impactFilter.Process(noise.White()).low * Hit(t, 0.001f, 0.18f);
+        phase += kTwoPi * Glide(t, 70.0f, 24.0f, 0.8f) / kRate;
+        const float thud = std::sin(phase) * Hit(t, 0.003f, 0.5f);
+        screech1.Tune(Glide(t, 3400.0f, 900.0f, 1.6f), 9.0f);
+        screech2.Tune(Glide(t, 2300.0f, 650.0f, 1.9f), 7.0f);
+        const float tear =
+            (screech1.Process(noise.White()).band + 0.7f * screech2.Process(noise.White()).band) *
+            Hit(t - 0.08f, 0.15f, 0.8f);
+        const float bits = noise.Uniform() < 0.003f * Hit(t - 0.9f, 0.2f, 0.9f) ? 1.0f : 0.0f;
+        const float settling = settle.Process(bits * noise.White()).band;
+        const float roll = rumbleFilter.Process(rumble.Next(noise)).low * Hit(t, 0.05f, 1.1f);
+        s[i] += 1.2f * impact + 1.1f * thud + 0.35f * tear + 1.5f * settling + 3.0f * roll;
+    }
+    FadeTail(s, 0.4f);
+    return s;
+}
+
+// The damaged airplane in flight: the engines' drone (two close saws that beat against each
+// other), the cabin rattling in irregular bursts, and the wind tearing past. Tones have whole
+// cycles in the loop.
+Signal AirplaneShakeLoop() {
+    Signal s(Samples(kLoopSeconds + kFoldSeconds));
+    NoiseSource noise(0xa125ull);
+    StateVariableFilter drone(kRate);
+    drone.Tune(420.0f, 0.9f);
+    StateVariableFilter rattleFilter(kRate);
+    rattleFilter.Tune(850.0f, 4.0f);
+    StateVariableFilter wind(kRate);
+    float shake = 0.0f;
+    float gust = 0.0f;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float saw1 = 2.0f * std::fmod(86.0f * t, 1.0f) - 1.0f;
+        const float saw2 = 2.0f * std::fmod(89.5f * t, 1.0f) - 1.0f;
+        const float engines = drone.Process(0.5f * saw1 + 0.5f * saw2).low;
+        // The rattle comes in fits: a slowly wandering intensity gates dense clicks.
+        shake += (noise.Uniform() - shake) * 0.0006f;
+        const float click = noise.Uniform() < 0.02f * shake ? noise.White() : 0.0f;
+        const float rattle = rattleFilter.Process(click).band;
+        gust += (noise.Uniform() - gust) * 0.0003f;
+        wind.Tune(500.0f + 900.0f * gust, 0.8f);
+        const float air = wind.Process(noise.White()).band;
+        s[i] = 0.8f * engines + 2.5f * rattle + 0.35f * air;
+    }
+    return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
+}
+
+// A voice: a buzzing source (a saw with a little breath) shaped by three formant bands, the
+// vowel "ah" of someone screaming. The pitch follows `pitchAt` (Hz at seconds since the start).
+template <class Pitch>
+void AddVoice(Signal& s, NoiseSource& noise, float start, float length, Pitch pitchAt,
+              float level) {
+    struct Formant {
+        float frequency, q, gain;
+    };
+    const Formant formants[] = {
+        {850.0f, 6.0f, 1.0f}, {1250.0f, 7.0f, 0.6f}, {2700.0f, 9.0f, 0.35f}};
+    std::vector<StateVariableFilter> bands;
+    for (const Formant& f : formants) {
+        bands.emplace_back(kRate);
+        bands.back().Tune(f.frequency, f.q);
+    }
+    const size_t first = std::min(Samples(start), s.size());
+    const size_t last = std::min(Samples(start + length), s.size());
+    float phase = 0.0f;
+    for (size_t i = first; i < last; ++i) {
+        const float t = static_cast<float>(i - first) / kRate;
+        phase = std::fmod(phase + pitchAt(t) / kRate, 1.0f);
+        const float source = (2.0f * phase - 1.0f) + 0.25f * noise.White();
+        float voice = 0.0f;
+        for (size_t b = 0; b < bands.size(); ++b)
+            voice += formants[b].gain * bands[b].Process(source).band;
+        // Swells in, holds, and breaks off with the breath.
+        const float x = t / length;
+        const float envelope = std::min(1.0f, x / 0.08f) * std::min(1.0f, (1.0f - x) / 0.25f);
+        s[i] += level * voice * envelope;
+    }
+}
+
+// A scream of panic: three voices at once, each rising to its peak and wavering with fear.
+Signal PanicScream() {
+    const float length = 1.7f;
+    Signal s(Samples(length));
+    NoiseSource noise(0x5c2ea3ull);
+    struct Screamer {
+        float start, length, base, peak, vibrato;
+    };
+    const Screamer screamers[] = {{0.0f, 1.6f, 620.0f, 980.0f, 6.5f},
+                                  {0.06f, 1.45f, 520.0f, 860.0f, 5.8f},
+                                  {0.15f, 1.5f, 760.0f, 1150.0f, 7.2f}};
+    for (const Screamer& v : screamers) {
+        AddVoice(
+            s, noise, v.start, v.length,
+            [v](float t) {
+                const float rise = std::min(1.0f, t / 0.25f);
+                const float sag = std::max(0.0f, t - 0.8f) * 0.25f;
+                const float pitch = v.base + (v.peak - v.base) * rise * (1.0f - sag);
+                return pitch * (1.0f + 0.035f * std::sin(kTwoPi * v.vibrato * t));
+            },
+            1.0f);
+    }
+    FadeTail(s, 0.05f);
+    return s;
+}
+
+// The cabin in panic, as a loop: wails and shrieks from all over, starting at random, under a
+// murmur of breath; the loop runs as long as the panic does.
+Signal PanicScreamLoop() {
+    const float total = kLoopSeconds + kFoldSeconds;
+    Signal s(Samples(total));
+    NoiseSource noise(0x9a41cull);
+    for (float at = -0.6f; at < total; at += noise.Between(0.12f, 0.3f)) {
+        const float length = noise.Between(0.5f, 1.1f);
+        const float base = noise.Between(380.0f, 900.0f);
+        const float swing = noise.Between(1.1f, 1.5f);
+        const float vibrato = noise.Between(5.0f, 8.0f);
+        const float level = noise.Between(0.4f, 0.8f);
+        const float start = std::max(0.0f, at);
+        const float late = start - at;  // a wail already under way when the loop begins
+        AddVoice(
+            s, noise, start, length - late,
+            [=](float t) {
+                const float x = (t + late) / length;
+                const float contour = 1.0f + (swing - 1.0f) * std::sin(3.14159265f * x);
+                return base * contour * (1.0f + 0.04f * std::sin(kTwoPi * vibrato * t));
+            },
+            level);
+    }
+    StateVariableFilter breath(kRate);
+    breath.Tune(1500.0f, 0.7f);
+    for (float& v : s)
+        v += 0.05f * breath.Process(noise.White()).band;
+    return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
+}
+
 }  // namespace
 
 const std::vector<std::string>& SoundRecipes::Names() {
     static const std::vector<std::string> names = {
-        "WebShot", "WebScreen", "LightningLoop", "AcidLoop", "FireLoop", "Success", "Deny"};
+        "WebShot",  "WebScreen",         "LightningLoop", "AcidLoop",
+        "FireLoop", "Success",           "Deny",          "Explosion",
+        "Crash",    "AirplaneShakeLoop", "PanicScream",   "PanicScreamLoop"};
     return names;
 }
 
@@ -302,6 +503,11 @@ std::optional<PcmData> SoundRecipes::Make(std::string_view name) {
     if (name == "FireLoop") return ToPcm(FireLoop(), 0.7f);
     if (name == "Success") return ToPcm(Success(), 0.7f);
     if (name == "Deny") return ToPcm(Deny(), 0.6f);
+    if (name == "Explosion") return ToPcm(Explosion(), 0.9f);
+    if (name == "Crash") return ToPcm(Crash(), 0.9f);
+    if (name == "AirplaneShakeLoop") return ToPcm(AirplaneShakeLoop(), 0.6f);
+    if (name == "PanicScream") return ToPcm(PanicScream(), 0.75f);
+    if (name == "PanicScreamLoop") return ToPcm(PanicScreamLoop(), 0.5f);
     return std::nullopt;
 }
 
