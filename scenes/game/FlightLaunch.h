@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/minigames/DD_Game.h"
+#include "game/minigames/DD_Select.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PositionTween.h"
+
+namespace silkline {
+
+// What starts the flight, as the scene wires it. The flight controller prepares nothing and
+// takes off by itself nowhere: its StartGame only marks the end of the start countdown. So:
+//   - when the scene starts, the phase times are prepared (GameInitialization), before any item
+//     can be opened;
+//   - a player who arrives from the hub has chosen the airliner there, and goes straight to the
+//     control choice;
+//   - in the frame after the countdown is over (at once outside the viewer, after the player
+//     has looked at the start target for its time inside), the flight takes off: its state
+//     becomes Starded and the climb begins.
+class FlightLaunch : public Component {
+public:
+    Ref<DD_Game> game;
+    Ref<DD_Select> select;
+
+    bool HasTakenOff() const { return takenOff_; }
+
+protected:
+    void OnStarted() override;
+    void OnFrame() override;
+
+private:
+    void TakeOff();
+
+    // The frame in which the countdown was first seen over, 0 until then.
+    uint64_t countdownOverFrame_ = 0;
+    bool takenOff_ = false;
+};
+
+}  // namespace silkline

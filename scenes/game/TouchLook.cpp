@@ -1,0 +1,22 @@
+#include "scenes/game/TouchLook.h"
+
+#include <algorithm>
+
+#include "platform/core/FrameTime.h"
+#include "platform/core/Quaternion.h"
+#include "platform/input/InputAxes.h"
+
+namespace silkline {
+
+void TouchLook::OnFrame() {
+    if (!manager || manager->typeManagementControl != TypeOfManagementControl::Touch) return;
+    // Real time: looking around goes on while the game stands still after the crash.
+    const float dt = FrameTime::UnscaledDelta();
+    InputAxes& axes = InputAxes::Current();
+    yaw_ = std::clamp(yaw_ + axes.Axis(InputAxes::kHorizontal) * turnSpeed * dt, -maxYaw, maxYaw);
+    pitch_ =
+        std::clamp(pitch_ - axes.Axis(InputAxes::kVertical) * turnSpeed * dt, -maxPitch, maxPitch);
+    Object().SetLocalRotation(Quaternion::Euler(pitch_, yaw_, 0.0f));
+}
+
+}  // namespace silkline
