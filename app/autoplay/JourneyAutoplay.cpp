@@ -10,7 +10,7 @@
 #include "platform/screen/DeviceScreen.h"
 #include "platform/store/SettingsStore.h"
 #include "scenes/SceneContent.h"
-#include "scenes/game/ArrivalContent.h"
+#include "scenes/game/FlightContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/shared/LoadingScreenContent.h"
 
@@ -120,17 +120,20 @@ void PlayJourney(AutoplayDriver& driver) {
     driver.Say("Hub: time scale 0, Play in 3D with index " + std::to_string(chosen));
     if (!ChangeScene(driver, *hub->play3DButton, "Play in 3D")) return;
 
-    std::optional<ArrivalContent> arrival = SceneContent<ArrivalContent>::Find(runtime);
-    if (!arrival || !arrival->display || !arrival->backButton) {
-        driver.Say("Game: nothing arrived in this scene");
+    std::optional<FlightContent> flight = SceneContent<FlightContent>::Find(runtime);
+    if (!flight || !flight->controls || !flight->hubButton) {
+        driver.Say("Game: no flight in this scene");
         return;
     }
-    const std::optional<int32_t>& index = arrival->display->ArrivedIndex();
-    driver.Say("Game: arrived with index " + (index ? std::to_string(*index) : "none") +
-               (arrival->label ? ", showing \"" + arrival->label->Text() + "\"" : std::string()) +
-               (Init::I ? ", the carrier still there" : ", the carrier destroyed"));
+    const bool choosing = flight->select && flight->select->controlContainer &&
+                          flight->select->controlContainer->IsShown();
+    driver.Say("Game: " +
+               std::string(choosing ? "the flight asks how to look around"
+                                    : "the flight does not ask how to look around") +
+               (Init::I ? ", carrying index " + std::to_string(Init::I->index)
+                        : std::string(", with nothing carried")));
 
-    if (!ChangeScene(driver, *arrival->backButton, "Back")) return;
+    if (!ChangeScene(driver, *flight->hubButton, "Back")) return;
     hub = SceneContent<LevelSelectionContent>::Find(runtime);
     if (hub) driver.Say("Hub: back on the selection, showing " + ShownCard(*hub));
 }

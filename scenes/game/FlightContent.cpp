@@ -25,6 +25,7 @@
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PositionTween.h"
+#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
@@ -225,8 +226,14 @@ Cabin BuildCabin(Runtime& runtime, SceneObject& game) {
 
 // ---- the UI
 
-SceneObject& Canvas(Runtime& runtime, const char* name) {
-    return runtime.CreateObject(name);
+// A screen-space canvas laid out for the landscape screen, 1920 x 1080 units around its centre.
+SceneObject& Canvas(Runtime& runtime, const char* name, int order) {
+    SceneObject& object = runtime.CreateObject(name);
+    ScreenCanvas& canvas = object.Add<ScreenCanvas>();
+    canvas.referenceWidth = 1920.0f;
+    canvas.referenceHeight = 1080.0f;
+    canvas.sortingOrder = order;
+    return object;
 }
 
 Label& Text(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
@@ -394,7 +401,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     content.gaze = gaze;
 
     // ---- the screen UI: selection, control choice, in-flight, game over
-    SceneObject& ui = Canvas(runtime, "Flight UI");
+    SceneObject& ui = Canvas(runtime, "Flight UI", 0);
     Sprite& black = Picture(runtime, "Black", ui, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
                             Colour::Black());
     black.Object().Hide();
@@ -420,6 +427,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     SceneObject& hub = Control(runtime, "Back to the hub", selectPanel, {-780.0f, 440.0f, 0.0f},
                                260.0f, 110.0f, "button", "Back", 44.0f);
     hub.Add<LoadLevelOnClickAsync>().levelName = kPortraitSceneName;
+    content.carouselHubButton = hub;
 
     SceneObject& controlPanel = runtime.CreateObject("Control panel", &ui);
     Picture(runtime, "Shade", controlPanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
@@ -441,6 +449,10 @@ FlightContent BuildFlightContent(Runtime& runtime) {
         Text(runtime, "Name", controlPanel, {mode.x, -190.0f, 0.0f}, mode.name, 48.0f);
         *mode.slot = button;
     }
+    SceneObject& leave = Control(runtime, "Back to the hub", controlPanel, {-780.0f, 440.0f, 0.0f},
+                                 260.0f, 110.0f, "button", "Back", 44.0f);
+    leave.Add<LoadLevelOnClickAsync>().levelName = kPortraitSceneName;
+    content.hubButton = leave;
     Label& notSupported = Text(runtime, "No gyroscope", controlPanel, {0.0f, -260.0f, 0.0f},
                                "This device has no gyroscope", 34.0f, Colour(1.0f, 0.6f, 0.5f));
     notSupported.Object().Hide();
@@ -470,7 +482,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     economy.currencyLabel = amount;
     content.currencyLabel = amount;
 
-    SceneObject& touchCanvas = Canvas(runtime, "Touch canvas");
+    SceneObject& touchCanvas = Canvas(runtime, "Touch canvas", 1);
     SceneObject& pad = runtime.CreateObject("Touch pad", &touchCanvas);
     pad.SetLocalPosition({-700.0f, -300.0f, 0.0f});
     Sprite& ring = pad.Add<Sprite>();
@@ -569,12 +581,14 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     content.cardboardButton->Find<Button>()->onClick.Subscribe(
         &choice, &FlightControlChoice::ChooseCardboard);
 
-    // Created after the flight controller, so that in each frame it sees the countdown as the
-    // controller left it.
-    FlightLaunch& launch = gameObject.Add<FlightLaunch>();
+    // Created after the flight controller and the selection screen: in each frame it sees the
+    // countdown as the controller left it, and it starts after the selection has laid out its
+    // panels.
+    FlightLaunch& launch = runtime.CreateObject("Flight launch", &root).Add<FlightLaunch>();
     launch.game = game;
     launch.select = select;
     content.launch = launch;
+    leave.Find<Button>()->onClick.Subscribe(&launch, &FlightLaunch::DropCarrier);
 
     root.Add<SceneContent<FlightContent>>().content = content;
     return content;

@@ -50,11 +50,14 @@ struct FlightContent {
     Ref<RewardedVideoController> economy;
     Ref<CameraShake> shake;
 
-    // The selection: the carousel's arrows, and the button that opens the control choice.
+    // The selection: the carousel's arrows, the button that opens the control choice, and the
+    // way back to the hub.
     Ref<SceneObject> leftArrow;
     Ref<SceneObject> rightArrow;
     Ref<SceneObject> flyButton;
-    // The control choice.
+    Ref<SceneObject> carouselHubButton;
+    // The control choice, and its way back to the hub for a player who came from there.
+    Ref<SceneObject> hubButton;
     Ref<SceneObject> touchButton;
     Ref<SceneObject> gyroscopeButton;
     Ref<SceneObject> cardboardButton;

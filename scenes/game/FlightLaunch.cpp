@@ -3,6 +3,7 @@
 #include "game/presentation/Init.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 
 namespace silkline {
 
@@ -31,6 +32,10 @@ void FlightLaunch::OnFrame() {
     } else if (frame > countdownOverFrame_) {
         TakeOff();
     }
+}
+
+void FlightLaunch::DropCarrier() {
+    if (Init* carrier = Init::I.Get()) GetRuntime().Destroy(carrier->Object());
 }
 
 void FlightLaunch::TakeOff() {

@@ -25,6 +25,9 @@ public:
     Ref<DD_Select> select;
 
     bool HasTakenOff() const { return takenOff_; }
+    // Bound to the way back to the hub: a player who leaves without boarding takes the carrier
+    // along no further, so that the hub's next one is the only one.
+    void DropCarrier();
 
 protected:
     void OnStarted() override;

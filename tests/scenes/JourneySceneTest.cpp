@@ -8,6 +8,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/economy/RewardedVideoController.h"
+#include "game/minigames/DD_Game.h"
 #include "game/minigames/VRGameScript.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/LoadingScreen.h"
@@ -20,7 +21,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
-#include "scenes/game/ArrivalContent.h"
+#include "scenes/game/FlightContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/ShopContent.h"
@@ -120,11 +121,12 @@ TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
     EXPECT_EQ(loading.label->Text(), "Loading");
     WaitForScene(kGameScene);
 
-    const ArrivalContent arrival = Find<ArrivalContent>();
-    EXPECT_EQ(arrival.display->ArrivedIndex(), 1);
-    EXPECT_EQ(arrival.label->Text(), "Level 2 in 3D");
-    EXPECT_FALSE(carrier) << "the scene that reads the carrier destroys it";
-    EXPECT_FALSE(Init::I);
+    // The flight asks how to look around; the airliner came along with the carrier.
+    const FlightContent flight = Find<FlightContent>();
+    EXPECT_TRUE(flight.select->controlContainer->IsShown());
+    EXPECT_FALSE(flight.select->selectContainer->IsShown()) << "the hub chose the airliner";
+    ASSERT_TRUE(carrier);
+    EXPECT_EQ(carrier->index, 1);
     EXPECT_FALSE(loading.overlay->IsShown());
     EXPECT_EQ(loading.label->Text(), "Loading");
     EXPECT_FALSE(hub.selection) << "the hub went with its scene";
@@ -132,8 +134,8 @@ TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
     EXPECT_TRUE(LoadingScreen::Instance == loading.screen);
     EXPECT_EQ(runtime().FindAll<AdsManager>().size(), 1u);
 
-    // The way back turns the screen to portrait first.
-    Tap(arrival.backButton);
+    // The way back turns the screen to portrait first, and leaves the carrier behind.
+    Tap(flight.hubButton);
     RunFor(0.12);
     EXPECT_TRUE(screen().IsPortrait());
     WaitForScene(kGame1Scene);
@@ -146,11 +148,19 @@ TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
     EXPECT_EQ(Find<EconomyContent>().currencyLabel->Text(), std::to_string(balance + 5));
     EXPECT_EQ(runtime().FindAll<Init>().size(), 1u);
 
-    // A second journey goes the same way: nothing of the first is left in the way.
+    // A second journey goes the same way: nothing of the first is left in the way, and the
+    // flight that reads the carrier destroys it.
     FrameTime::SetScale(0.0f);
     Tap(hub.play3DButton);
     WaitForScene(kGameScene);
-    EXPECT_EQ(Find<ArrivalContent>().display->ArrivedIndex(), 0);
+    carrier = hub.carrier;
+    ASSERT_TRUE(carrier);
+    EXPECT_EQ(carrier->index, 0);
+    const FlightContent second = Find<FlightContent>();
+    Tap(second.touchButton);
+    EXPECT_FALSE(carrier);
+    EXPECT_FALSE(Init::I);
+    EXPECT_EQ(second.game->gameItemIndex, 0);
 
     // What was stored outlives the run; the carousel does not read it.
     Restart();
@@ -215,17 +225,17 @@ TEST_F(JourneySceneTest, TheStoreButtonOpensTheDeploymentsPage) {
     EXPECT_EQ(opened, std::vector<std::string>{page.androidUrl});
 }
 
-// Reached without the selection screen (nothing carried), the landscape scene says so and still
-// offers the way back.
+// Reached without the selection screen (nothing carried), the landscape scene opens on the
+// flight's own carousel and still offers the way back.
 TEST_F(JourneySceneTest, TheLandscapeSceneWithoutACarrier) {
     RegisterGameScenes(runtime());
     screen().SetOrientation(ScreenOrientation::LandscapeLeft);
     runtime().LoadScene(kGameScene);
     Step();
-    const ArrivalContent arrival = Find<ArrivalContent>();
-    EXPECT_FALSE(arrival.display->ArrivedIndex());
-    EXPECT_EQ(arrival.label->Text(), "No level was chosen");
-    Tap(arrival.backButton);
+    const FlightContent flight = Find<FlightContent>();
+    EXPECT_TRUE(flight.select->selectContainer->IsShown());
+    EXPECT_FALSE(flight.select->controlContainer->IsShown());
+    Tap(flight.carouselHubButton);
     WaitForScene(kGame1Scene);
     EXPECT_TRUE(screen().IsPortrait());
 }

@@ -48,8 +48,7 @@ TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
                                 "Play in 3D: the overlay reads \"Loading.\" at 1.23 s\n"
                                 "Play in 3D: the overlay hides at 1.75 s\n"
                                 "Play in 3D: in \"game\" (landscape) at 1.77 s\n"
-                                "Game: arrived with index 1, showing \"Level 2 in 3D\", the "
-                                "carrier destroyed\n"
+                                "Game: the flight asks how to look around, carrying index 1\n"
                                 "Back: the screen turns to portrait at 0.12 s\n"))
         << text;
     EXPECT_THAT(text, HasSubstr("Back: in \"game 1\" (portrait) at 1.77 s\n"
