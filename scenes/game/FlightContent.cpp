@@ -424,8 +424,9 @@ FlightContent BuildFlightContent(Runtime& runtime) {
                                  160.0f, 160.0f, "button", ">", 80.0f);
     content.flyButton = Control(runtime, "Fly", selectPanel, {620.0f, -400.0f, 0.0f}, 380.0f,
                                 130.0f, "button", "Fly", 60.0f);
-    SceneObject& hub = Control(runtime, "Back to the hub", selectPanel, {-780.0f, 440.0f, 0.0f},
-                               260.0f, 110.0f, "button", "Back", 44.0f);
+    // The way back, where the other screens have theirs: the top left corner.
+    SceneObject& hub = Control(runtime, "Back to the hub", selectPanel, {-860.0f, 440.0f, 0.0f},
+                               120.0f, 120.0f, "button_back");
     hub.Add<LoadLevelOnClickAsync>().levelName = kPortraitSceneName;
     content.carouselHubButton = hub;
 
@@ -449,8 +450,8 @@ FlightContent BuildFlightContent(Runtime& runtime) {
         Text(runtime, "Name", controlPanel, {mode.x, -190.0f, 0.0f}, mode.name, 48.0f);
         *mode.slot = button;
     }
-    SceneObject& leave = Control(runtime, "Back to the hub", controlPanel, {-780.0f, 440.0f, 0.0f},
-                                 260.0f, 110.0f, "button", "Back", 44.0f);
+    SceneObject& leave = Control(runtime, "Back to the hub", controlPanel, {-860.0f, 440.0f, 0.0f},
+                                 120.0f, 120.0f, "button_back");
     leave.Add<LoadLevelOnClickAsync>().levelName = kPortraitSceneName;
     content.hubButton = leave;
     Label& notSupported = Text(runtime, "No gyroscope", controlPanel, {0.0f, -260.0f, 0.0f},
