@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -9,21 +13,39 @@
 
 namespace silkline {
 
-// Plays the game headless as a player would: it runs frames on the headless host, touches
-// controls, and reports what happened on the output.
+// Plays the game as a player would: it runs frames on a host (the headless host unless it is
+// given another way to run them, the window's), touches controls, and reports what happened on
+// the output.
 class AutoplayDriver {
 public:
-    AutoplayDriver(Runtime& runtime, std::ostream& out, double frameSeconds = 1.0 / 60.0)
-        : host_(runtime, frameSeconds), out_(out) {}
+    // Runs up to that many frames of `frameSeconds` and returns how many ran.
+    using FrameRunner = std::function<uint64_t(uint64_t)>;
 
-    Runtime& GetRuntime() { return host_.GetRuntime(); }
+    AutoplayDriver(Runtime& runtime, std::ostream& out, double frameSeconds = 1.0 / 60.0)
+        : runtime_(runtime),
+          headless_(std::in_place, runtime, frameSeconds),
+          out_(out),
+          frameSeconds_(frameSeconds) {}
+    AutoplayDriver(Runtime& runtime, std::ostream& out, FrameRunner runFrames,
+                   double frameSeconds = 1.0 / 60.0)
+        : runtime_(runtime),
+          runFrames_(std::move(runFrames)),
+          out_(out),
+          frameSeconds_(frameSeconds) {}
+
+    Runtime& GetRuntime() { return runtime_; }
 
     void Frames(int count) {
-        if (count > 0) host_.RunFrames(static_cast<uint64_t>(count));
+        if (count <= 0) return;
+        if (headless_) {
+            headless_->RunFrames(static_cast<uint64_t>(count));
+        } else if (runFrames_) {
+            runFrames_(static_cast<uint64_t>(count));
+        }
     }
     // Frames until `seconds` of the host's clock have passed.
     void RunFor(double seconds) {
-        int frames = static_cast<int>(seconds / host_.FrameSeconds() + 0.5);
+        int frames = static_cast<int>(seconds / frameSeconds_ + 0.5);
         Frames(frames > 0 ? frames : 1);
     }
     // A tap on the control, delivered in the next frame.
@@ -34,8 +56,11 @@ public:
     void Say(std::string_view line) { out_ << line << '\n'; }
 
 private:
-    HeadlessHost host_;
+    Runtime& runtime_;
+    std::optional<HeadlessHost> headless_;
+    FrameRunner runFrames_;
     std::ostream& out_;
+    double frameSeconds_;
 };
 
 }  // namespace silkline

@@ -418,6 +418,13 @@ void SimulatedAdNetwork::HideBanner(const std::string& adUnitId) {
     if (it != banners_.end()) it->second.view.shown = false;
 }
 
+std::vector<SimulatedAdNetwork::BannerView> SimulatedAdNetwork::Banners() const {
+    std::vector<BannerView> views;
+    for (const auto& [id, banner] : banners_)
+        views.push_back(banner.view);
+    return views;
+}
+
 std::optional<SimulatedAdNetwork::BannerView> SimulatedAdNetwork::Banner(
     const std::string& adUnitId) const {
     auto it = banners_.find(adUnitId);

@@ -118,6 +118,8 @@ public:
     // The player taps the showing rewarded video.
     void Click();
     std::optional<BannerView> Banner(const std::string& adUnitId) const;
+    // Every banner made so far, by ad unit, for a host that draws those on show.
+    std::vector<BannerView> Banners() const;
 
     // ---- the network
     void SetSdkKey(const std::string& key) override;

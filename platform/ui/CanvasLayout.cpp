@@ -55,9 +55,11 @@ CanvasLayout CanvasLayout::Build(const Runtime& runtime, int pixelWidth, int pix
                      [](const ScreenCanvas* a, const ScreenCanvas* b) {
                          return a->sortingOrder < b->sortingOrder;
                      });
+    layout.topScale_ = ScreenCanvas().ScaleFor(pixelWidth, pixelHeight);
     for (ScreenCanvas* canvas : canvases) {
         const SceneObject& root = canvas->Object();
-        layout.Walk(root, root, canvas->ScaleFor(pixelWidth, pixelHeight));
+        layout.topScale_ = canvas->ScaleFor(pixelWidth, pixelHeight);
+        layout.Walk(root, root, layout.topScale_);
     }
     return layout;
 }
@@ -108,6 +110,12 @@ void CanvasLayout::Walk(const SceneObject& object, const SceneObject& canvasObje
     }
     for (size_t i = 0; i < object.ChildCount(); ++i)
         Walk(object.Child(i), canvasObject, scale);
+}
+
+Vector3 CanvasLayout::ToUiUnits(float x, float y) const {
+    if (topScale_ <= 0.0f) return {};
+    return {(x - static_cast<float>(width_) * 0.5f) / topScale_,
+            (static_cast<float>(height_) * 0.5f - y) / topScale_, 0.0f};
 }
 
 Ref<SceneObject> CanvasLayout::TouchTarget(float x, float y) const {

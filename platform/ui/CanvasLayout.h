@@ -55,12 +55,16 @@ public:
     // when that area is switched off or there is none (a panel covers what lies below it). Empty
     // when nothing of the UI is there.
     Ref<SceneObject> TouchTarget(float x, float y) const;
+    // A pixel in UI units of the topmost canvas (around its centre, y up), where touch areas and
+    // touch pads are laid out; the reference canvas's units when there is no canvas.
+    Vector3 ToUiUnits(float x, float y) const;
 
 private:
     void Walk(const SceneObject& object, const SceneObject& canvasObject, float scale);
 
     int width_ = 0;
     int height_ = 0;
+    float topScale_ = 0.0f;
     std::vector<Item> items_;
 };
 
