@@ -23,6 +23,10 @@ namespace silkline {
 
 namespace {
 
+// Thrown out of the autoplay when no more frames will run (the frame limit, or the player closed
+// the window), so that it ends wherever it is instead of waiting on frames that never come.
+struct AutoplayStopped {};
+
 // The steady clock's reading just before the game was started, when whoever started it (the
 // benchmark) passed one; else the start of main.
 std::chrono::steady_clock::time_point Origin(std::chrono::steady_clock::time_point processStart) {
@@ -88,16 +92,22 @@ std::optional<int> PlayInWindow(Runtime& runtime, const CommandLine& line,
         AutoplayDriver driver(runtime, std::cout, [&](uint64_t count) -> uint64_t {
             if (limit > 0) {
                 const uint64_t left = limit > host->FramesRun() ? limit - host->FramesRun() : 0;
-                if (left == 0) {
-                    if (!runtime.IsQuitRequested()) runtime.Quit();
-                    return 0;
-                }
+                if (left == 0) throw AutoplayStopped{};
                 count = std::min(count, left);
             }
-            return host->RunFrames(count);
+            const uint64_t run = host->RunFrames(count);
+            if (run < count) throw AutoplayStopped{};
+            return run;
         });
-        LoadAndWait(driver, kGame1Scene);
-        PlayGame1(driver);
+        try {
+            LoadAndWait(driver, kGame1Scene);
+            PlayGame1(driver);
+        } catch (const AutoplayStopped&) {
+            driver.Say("");
+            driver.Say(host->IsClosed() ? "Autoplay: the window was closed"
+                                        : "Autoplay: stopped after " +
+                                              std::to_string(host->FramesRun()) + " frames");
+        }
     } else {
         runtime.LoadScene(kGame1Scene);
         if (line.frames > 0) {
