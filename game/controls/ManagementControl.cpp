@@ -1,5 +1,6 @@
 #include "game/controls/ManagementControl.h"
 
+#include "game/minigames/Spider.h"
 #include "platform/core/Log.h"
 #include "platform/sensors/Gyroscope.h"
 
@@ -115,6 +116,14 @@ void ManagementControl::CardboardMove() {
 
 void ManagementControl::CardboardStop() {
     cardboardVerticalInput = 0.0f;
+}
+
+void ManagementControl::CardBoardFire() {
+    if (Spider* spider = Spider::I.Get()) {
+        spider->Fire();
+    } else {
+        Log::Warning("The viewer's fire control has no web to fire: there is no spider");
+    }
 }
 
 void ManagementControl::OnQuit() {

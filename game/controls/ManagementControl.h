@@ -53,6 +53,8 @@ public:
     // Bound to the viewer's move control: pressed and released.
     void CardboardMove();
     void CardboardStop();
+    // Bound to the viewer's fire control: fires the web of the swing.
+    void CardBoardFire();
 
 protected:
     void OnCreated() override;

@@ -1,0 +1,57 @@
+#include "game/world/ActivateOnCollision.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/random/Random.h"
+#include "platform/resources/ResourceLibrary.h"
+
+namespace silkline {
+
+namespace {
+
+constexpr float kLifetimeAfterHit = 5.0f;
+
+bool IsPlayerOrTraffic(const Contact& contact) {
+    return contact.otherTag == "Player" || contact.otherTag == "AICars";
+}
+
+}  // namespace
+
+void ActivateOnCollision::OnStarted() {
+    hitClips = ResourceLibrary::Current().LoadAll<AudioClip>("HitClips");
+    if (!hitClips.empty()) aSource = Ref<AudioSource>(Object().Add<AudioSource>());
+    if (!rBody) rBody = Ref<SimulatedBody>(Object().Find<SimulatedBody>());
+    SphereVolume& zone = Object().Add<SphereVolume>();
+    zone.trigger = true;
+    zone.radius = triggerRadius;
+    triggerCol = Ref<SphereVolume>(zone);
+}
+
+void ActivateOnCollision::OnTriggerEntered(const Contact& contact) {
+    if (!IsPlayerOrTraffic(contact)) return;
+    if (SimulatedBody* body = rBody.Get()) {
+        body->kinematic = false;
+    } else {
+        Log::Warning("The loose object '" + Object().Name() + "' has no body to release");
+    }
+    if (SphereVolume* zone = triggerCol.Get()) GetRuntime().DestroyNow(*zone);
+}
+
+void ActivateOnCollision::OnCollisionBegan(const Contact& contact) {
+    if (!IsPlayerOrTraffic(contact)) return;
+    if (!hitClips.empty() && aSource) {
+        const Ref<AudioClip>& clip = hitClips[static_cast<size_t>(
+            Random::Current().Range(0, static_cast<int>(hitClips.size())))];
+        aSource->PlayOnce(clip);
+    }
+    if (active) return;
+    active = true;
+    Invoke(&ActivateOnCollision::DestroyItself, kLifetimeAfterHit);
+}
+
+void ActivateOnCollision::DestroyItself() {
+    SceneObject* target = holder ? holder.Get() : &Object();
+    GetRuntime().DestroyNow(*target);
+}
+
+}  // namespace silkline
