@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/resources/SoundFile.h"
+#include "tools/synth/CitySoundRecipes.h"
 #include "tools/synth/SoundRecipes.h"
 
 namespace {
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[1];
     std::vector<std::string> names(argv + 2, argv + argc);
-    if (names.empty()) names = SoundRecipes::Names();
+    if (names.empty()) {
+        names = SoundRecipes::Names();
+        const auto& city = CitySoundRecipes::Names();
+        names.insert(names.end(), city.begin(), city.end());
+    }
 
     std::error_code error;
     std::filesystem::create_directories(dir, error);
@@ -50,6 +55,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& name : names) {
         auto pcm = SoundRecipes::Make(name);
+        if (!pcm) pcm = CitySoundRecipes::Make(name);
         if (!pcm) {
             std::fprintf(stderr, "unknown sound: %s\n", name.c_str());
             return 1;

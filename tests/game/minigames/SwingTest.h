@@ -21,7 +21,7 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 
@@ -50,7 +50,7 @@ protected:
     void WriteClip(const std::string& name) {
         std::filesystem::path dir = assets.Path() / "Resources" / "Sounds";
         std::filesystem::create_directories(dir);
-        auto bytes = WavFormat::Encode(*AudioClip::Silent(name, 0.2)->Data());
+        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, 0.2)->Data());
         std::ofstream(dir / (name + ".wav"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

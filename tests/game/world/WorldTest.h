@@ -8,7 +8,7 @@
 #include "platform/physics/BoxVolume.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/WavFormat.h"
+#include "platform/resources/SoundFile.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 
@@ -47,7 +47,7 @@ protected:
     void WriteClip(const std::string& folder, const std::string& name) {
         std::filesystem::path dir = assets.Path() / "Resources" / folder;
         std::filesystem::create_directories(dir);
-        auto bytes = WavFormat::Encode(*AudioClip::Silent(name, 0.2)->Data());
+        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, 0.2)->Data());
         std::ofstream(dir / (name + ".wav"), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
