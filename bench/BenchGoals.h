@@ -24,7 +24,7 @@ public:
     static bool Counter(std::string label, std::string measured, std::string counter,
                         double atMost);
 
-    // Remembers what one finished benchmark measured.
+    // Remembers what one finished benchmark measured; of several repetitions, the fastest.
     static void Record(const std::string& name, double secondsPerItem,
                        const std::map<std::string, double>& counters);
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -19,20 +18,21 @@ public:
 [[noreturn]] void ThrowMissingReference(const char* mangledTypeName);
 
 // A weak reference to a scene object, component or asset. It reads as empty once its target is
-// destroyed, so it may be kept across frames; a raw pointer taken from it must not be.
+// destroyed, so it may be kept across frames; a raw pointer taken from it must not be. It is the
+// target's address and its handle: copying one allocates nothing and counts nothing.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target) {
-        if (target) lifeline_ = static_cast<const Trackable*>(target)->GetLifeline();
+        if (target) handle_ = static_cast<const Trackable*>(target)->GetHandle();
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const { return lifeline_ && lifeline_->alive ? target_ : nullptr; }
+    T* Get() const { return handle_.IsLive() ? target_ : nullptr; }
     T* operator->() const { return &operator*(); }
     T& operator*() const {
         T* target = Get();
@@ -50,7 +50,7 @@ public:
 
     void Reset() {
         target_ = nullptr;
-        lifeline_.reset();
+        handle_ = {};
     }
 
     // The same target seen as a more derived type, or empty when it is not one.
@@ -61,7 +61,7 @@ public:
 
 private:
     T* target_ = nullptr;
-    std::shared_ptr<const Lifeline> lifeline_;
+    Handle handle_;
 };
 
 }  // namespace silkline

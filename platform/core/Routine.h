@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Handle.h"
 #include "platform/core/Trackable.h"
 
 namespace silkline {
@@ -29,21 +30,37 @@ enum class RoutineWait {
 // Start it on a component with StartRoutine; it then belongs to that component's object.
 class Routine {
 public:
+    // The condition of a WaitUntil, which lives in the awaiter for as long as the routine waits:
+    // the promise only points at it, so a wait allocates nothing.
+    class Condition {
+    public:
+        Condition() = default;
+        template <class F>
+        explicit Condition(F& condition)
+            : condition_(&condition), check_([](void* c) { return (*static_cast<F*>(c))(); }) {}
+        explicit operator bool() const { return check_ != nullptr; }
+        bool operator()() const { return check_(condition_); }
+
+    private:
+        void* condition_ = nullptr;
+        bool (*check_)(void*) = nullptr;
+    };
+
     struct promise_type {
         RoutineWait wait = RoutineWait::None;
         double until = 0.0;
         uint64_t frame = 0;
         std::shared_ptr<const SceneLoad> load;
-        std::function<bool()> condition;
+        Condition condition;
         std::exception_ptr error;
         // The object whose member function the routine is: it must not run on without it.
-        std::shared_ptr<const Lifeline> self;
+        Handle self;
 
         promise_type() = default;
         template <class First, class... Rest>
         promise_type(First& first, Rest&...) {
             if constexpr (std::is_base_of_v<Trackable, std::remove_cvref_t<First>>) {
-                self = first.GetLifeline();
+                self = first.GetHandle();
             }
         }
 
@@ -149,18 +166,27 @@ struct WaitForLoad {
     void await_resume() const noexcept {}
 };
 
-// Resumes in the first later frame in which the condition holds.
-struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition_) : condition(std::move(condition_)) {}
-    std::function<bool()> condition;
+// Resumes in the first later frame in which the condition holds: `co_await WaitUntil([&] {...})`.
+// The condition stays in the awaiter, which lives in the routine's frame while it waits; the
+// scheduler asks it through a pointer, so a wait copies and allocates nothing. A condition that
+// throws ends its routine with an error line.
+template <class F>
+class WaitUntil {
+public:
+    explicit WaitUntil(F condition) : condition_(std::move(condition)) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const {
+    void await_suspend(Routine::Handle h) {
         h.promise().wait = RoutineWait::Condition;
         h.promise().frame = detail::CurrentFrameForRoutines();
-        h.promise().condition = condition;
+        h.promise().condition = Routine::Condition(condition_);
     }
     void await_resume() const noexcept {}
+
+private:
+    F condition_;
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
 
 // Names a started routine so that it can be stopped. Empty when the routine could not start.
 class RoutineHandle {

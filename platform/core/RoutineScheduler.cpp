@@ -78,20 +78,26 @@ bool RoutineScheduler::IsReady(Slot& slot, const Now& now, bool endOfFrame) {
         case RoutineWait::SceneLoad:
             return !promise.load || promise.load->IsDone();
         case RoutineWait::Condition:
-            return !promise.condition || promise.condition();
+            try {
+                return !promise.condition || promise.condition();
+            } catch (...) {
+                LogFailure(slot, std::current_exception());
+                Finish(slot);
+                return false;
+            }
     }
     return false;
 }
 
 void RoutineScheduler::Resume(Slot& slot) {
     auto& promise = slot.handle.promise();
-    bool selfGone = promise.self && !promise.self->alive;
+    bool selfGone = promise.self.IsSet() && !promise.self.IsLive();
     if (!slot.owner || selfGone) {
         Finish(slot);
         return;
     }
     promise.wait = RoutineWait::None;
-    if (promise.condition) promise.condition = nullptr;
+    promise.condition = {};
     if (promise.load) promise.load.reset();
     slot.running = true;
     slot.handle.resume();

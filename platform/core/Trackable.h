@@ -1,33 +1,30 @@
 #pragma once
 
-#include <memory>
+#include "platform/core/Handle.h"
+#include "platform/core/HandleTable.h"
 
 namespace silkline {
 
-// Shared between a tracked object and every weak reference to it. The object clears `alive` when
-// it is destroyed, which may be before its memory is released.
-struct Lifeline {
-    bool alive = true;
-};
-
 // Base of everything a weak reference (Ref) can point at: scene objects, components, assets.
+// Each one holds a handle of its own from the HandleTable for as long as it lives; no memory is
+// allocated for it.
 class Trackable {
 public:
-    Trackable() : lifeline_(std::make_shared<Lifeline>()) {}
+    Trackable() : handle_(HandleTable::Acquire()) {}
     // A copy is a new object: references to the original never see it.
     Trackable(const Trackable&) : Trackable() {}
     Trackable& operator=(const Trackable&) { return *this; }
-    virtual ~Trackable() { lifeline_->alive = false; }
+    virtual ~Trackable() { EndLife(); }
 
-    bool IsAlive() const { return lifeline_->alive; }
-    const std::shared_ptr<Lifeline>& GetLifeline() const { return lifeline_; }
+    bool IsAlive() const { return handle_.IsLive(); }
+    const Handle& GetHandle() const { return handle_; }
 
 protected:
     // From here on every reference reads empty, while the memory stays valid until it is freed.
-    void EndLife() { lifeline_->alive = false; }
+    void EndLife() { HandleTable::Release(handle_); }
 
 private:
-    std::shared_ptr<Lifeline> lifeline_;
+    Handle handle_;
 };
 
 }  // namespace silkline

@@ -26,6 +26,34 @@ public:
         journal->push_back(name + ".unsubscribeA");
         event->Unsubscribe(this, &Listener::A);
     }
+    void C() { journal->push_back(name + ".C"); }
+    // The first time: takes `other`'s B out, puts its own C in, and raises the event again.
+    Listener* other = nullptr;
+    bool reentered = false;
+    void Reenter() {
+        journal->push_back(name + ".reenter");
+        if (reentered) return;
+        reentered = true;
+        event->Unsubscribe(other, &Listener::B);
+        event->Subscribe(this, &Listener::C);
+        event->Raise();
+    }
+    // Subscribes B twice and takes one out again, then copies the event.
+    Event<>* copy = nullptr;
+    void ChangeAndCopy() {
+        if (!copy) return;
+        event->Subscribe(this, &Listener::B);
+        event->Subscribe(this, &Listener::B);
+        event->Unsubscribe(this, &Listener::B);
+        event->Unsubscribe(this, &Listener::A);
+        *copy = *event;
+        copy = nullptr;
+    }
+    std::unique_ptr<Event<>>* owner = nullptr;
+    void DestroyEvent() {
+        journal->push_back(name + ".destroy");
+        owner->reset();
+    }
 };
 
 class EventTest : public PlatformTest {
@@ -119,6 +147,50 @@ TEST_F(EventTest, AHandlerOfADestroyedTargetIsNeverCalled) {
     copiedHandler(9);
     EXPECT_THAT(journal, ElementsAre("y.7", "y.8"));
     EXPECT_EQ(valued.Count(), 1u);
+}
+
+TEST_F(EventTest, ARaiseFromAHandlerSeesTheListAsItIsWhenItBegins) {
+    auto& x = MakeListener("x");
+    auto& y = MakeListener("y");
+    x.other = &y;
+    event.Subscribe(&x, &Listener::Reenter);
+    event.Subscribe(&y, &Listener::B);
+    event.Subscribe(&x, &Listener::A);
+
+    event.Raise();
+    // The inner raise began after y.B left and x.C came; the outer one still sees its own list.
+    EXPECT_THAT(journal, ElementsAre("x.reenter", "x.reenter", "x.A", "x.C", "y.B", "x.A"));
+    journal.clear();
+    event.Raise();
+    EXPECT_THAT(journal, ElementsAre("x.reenter", "x.A", "x.C"));
+}
+
+TEST_F(EventTest, ChangesDuringARaiseCountAsTheyWouldOutsideOne) {
+    auto& x = MakeListener("x");
+    Event<> copy;
+    x.copy = &copy;
+    event.Subscribe(&x, &Listener::ChangeAndCopy);
+    event.Subscribe(&x, &Listener::A);
+
+    event.Raise();
+    EXPECT_THAT(journal, ElementsAre("x.A")) << "x.A left during the raise, after it began";
+    EXPECT_EQ(event.Count(), 2u) << "ChangeAndCopy and one x.B";
+    journal.clear();
+    copy.Raise();  // the copy was taken with the changes made so far
+    EXPECT_THAT(journal, ElementsAre("x.B"));
+    EXPECT_EQ(copy.Count(), 2u);
+}
+
+TEST_F(EventTest, AHandlerThatDestroysTheEventEndsTheRaise) {
+    auto& x = MakeListener("x");
+    auto owned = std::make_unique<Event<>>();
+    x.owner = &owned;
+    owned->Subscribe(&x, &Listener::A);
+    owned->Subscribe(&x, &Listener::DestroyEvent);
+    owned->Subscribe(&x, &Listener::B);
+    owned->Raise();
+    EXPECT_FALSE(owned);
+    EXPECT_THAT(journal, ElementsAre("x.A", "x.destroy"));
 }
 
 }  // namespace

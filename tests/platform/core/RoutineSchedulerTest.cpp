@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -38,6 +39,20 @@ public:
         GetRuntime().DestroyNow(Object());
         journal->push_back("after destroy, still running until the next wait");
         co_await NextFrame{};
+        journal->push_back("never");
+    }
+    // Waits on a condition wider than the small-object room of std::function, as real ones
+    // often are.
+    Routine CountUntil(int* resumes, const bool* open, const int* step, const double* scale) {
+        for (;;) {
+            co_await WaitUntil(
+                [resumes, open, step, scale] { return *open && *step * *scale > 0; });
+            ++*resumes;
+        }
+    }
+    Routine UntilBroken() {
+        Ref<SceneObject> missing;
+        co_await WaitUntil([missing] { return missing->IsShown(); });
         journal->push_back("never");
     }
     Routine Load(std::string scene) {
@@ -145,6 +160,41 @@ TEST_F(RoutineSchedulerTest, AWaitForASceneLoadResumesInTheFrameAfterTheSceneWas
     EXPECT_TRUE(journal.empty());
     Step();
     EXPECT_THAT(journal, ElementsAre("loaded at 4"));
+}
+
+TEST_F(RoutineSchedulerTest, AWaitUntilResumesWhenItsConditionHoldsAndAllocatesNothingPerWait) {
+    auto& worker = MakeWorker();
+    int resumes = 0;
+    bool open = false;
+    const int step = 1;
+    const double scale = 1.0;
+    worker.StartRoutine(worker.CountUntil(&resumes, &open, &step, &scale));
+    RunFor(0.5);
+    EXPECT_EQ(resumes, 0);
+    open = true;
+    RunFor(0.1);  // warm up: the frame's own lists reach their steady size
+
+    const int before = resumes;
+    AllocationCounter counter;
+    for (int i = 0; i < 100; ++i)
+        Step();
+    EXPECT_EQ(resumes - before, 100);
+    EXPECT_EQ(counter.Count(), 0u) << "each wait keeps its condition where it is";
+}
+
+TEST_F(RoutineSchedulerTest, AConditionThatThrowsEndsItsRoutineWithALineAndTheFrameGoesOn) {
+    auto& worker = MakeWorker();
+    worker.StartRoutine("broken", worker.UntilBroken());
+    worker.StartRoutine(worker.Forever("still here"));
+    journal.clear();
+    Step();
+    Step();
+    EXPECT_THAT(journal, ElementsAre("still here", "still here"));
+    EXPECT_EQ(runtime().RoutineCount(), 1u);
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Routine 'broken' failed: Missing reference"), std::string::npos)
+        << errors[0];
 }
 
 }  // namespace
