@@ -8,6 +8,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game1/SceneSounds.h"
@@ -140,9 +141,12 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     RewardedVideoController* early =
         order == EconomyBuildOrder::ControllerFirst ? &MakeController(runtime, root) : nullptr;
 
-    // ---- balance
-    SceneObject& balance =
-        Picture(runtime, "Balance", root, Vector3(300.0f, 880.0f, 0.0f), 360.0f, 90.0f, "coin_bar");
+    // ---- balance, at the top right of every screen of the scene (the hub, the shop), under
+    // the dialogs
+    SceneObject& balanceCanvas = runtime.CreateObject("Balance canvas", &root);
+    balanceCanvas.Add<ScreenCanvas>().sortingOrder = 400;
+    SceneObject& balance = Picture(runtime, "Balance", balanceCanvas, Vector3(300.0f, 880.0f, 0.0f),
+                                   360.0f, 90.0f, "coin_bar");
     Label& currencyLabel = Text(runtime, "Amount", balance, Vector3(30.0f, 0.0f, 0.0f), "0", 44.0f);
     content.currencyLabel = Ref<Label>(currencyLabel);
 
@@ -233,6 +237,9 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
 
     // ---- dialogs
     SceneObject& dialogs = runtime.CreateObject("Dialogs", &frontPage);
+    // Modal: drawn and touched over every screen of the scene (the shop's panel opens the shop
+    // lock dialog), under the loading overlay.
+    dialogs.Add<ScreenCanvas>().sortingOrder = 500;
     SceneObject& simpleDialog =
         Dialog(runtime, "SimpleLockDialog", dialogs, "Locked", "Watch a video to unlock it");
     SceneObject& simpleYes =

@@ -15,9 +15,11 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/PositionTween.h"
+#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
+#include "scenes/game1/CategoryCaption.h"
 #include "scenes/game1/PriceTag.h"
 #include "scenes/game1/SelectedLevelMark.h"
 
@@ -27,10 +29,14 @@ namespace {
 
 // The portrait canvas is 1080 x 1920 UI units around its centre, y up. The shop panel covers it;
 // the carousel sits in the upper half, the category buttons in a column on the left below it,
-// and each category's submenu slides out to the right of its button.
-constexpr float kItemSize = 480.0f;
-constexpr float kCategorySize = 200.0f;
-constexpr float kCategorySpacing = 270.0f;
+// and each category's submenu slides out to the right of its button, a little below it so that
+// the top one leaves the name of the item on show clear.
+constexpr float kItemSize = 440.0f;
+constexpr float kCarouselY = 450.0f;
+constexpr float kCategorySize = 180.0f;
+constexpr float kCategorySpacing = 260.0f;
+constexpr float kCategoriesY = -20.0f;
+constexpr float kSubmenuDrop = 80.0f;
 constexpr float kLevelSize = 170.0f;
 constexpr float kLevelCellWidth = 220.0f;
 constexpr float kLevelCellHeight = 230.0f;
@@ -38,6 +44,7 @@ constexpr int kLevelsPerRow = 3;
 constexpr float kSubmenuWidth = 720.0f;
 constexpr float kSubmenuHeight = 500.0f;
 constexpr float kSlideSeconds = 0.25f;
+constexpr int kShopSortingOrder = 10;
 
 SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
                      float width, float height, std::string image) {
@@ -115,14 +122,15 @@ Template CategoryButtonTemplate() {
         icon.height = kCategorySize;
         CatchTouches(root, kCategorySize, kCategorySize);
 
-        // Out of sight behind its button while closed; it slides out to the right.
+        // It slides in from beyond the right edge of the screen and out again.
         SceneObject& submenu =
             Picture(rt, "Submenu", root, Vector3(), kSubmenuWidth, kSubmenuHeight, "shop_submenu");
         // The submenu's own box swallows the touches between its level buttons.
         CatchTouches(submenu, kSubmenuWidth, kSubmenuHeight);
         PositionTween& slide = submenu.Add<PositionTween>();
-        slide.from = Vector3(kSubmenuWidth / 2.0f - 120.0f, 0.0f, 0.0f);
-        slide.to = Vector3(kCategorySize / 2.0f + 40.0f + kSubmenuWidth / 2.0f, 0.0f, 0.0f);
+        slide.to =
+            Vector3(kCategorySize / 2.0f + 40.0f + kSubmenuWidth / 2.0f, -kSubmenuDrop, 0.0f);
+        slide.from = Vector3(slide.to.x + kSubmenuWidth, -kSubmenuDrop, 0.0f);
         slide.duration = kSlideSeconds;
         slide.curve = KeyframeCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
         slide.playOnEnable = false;
@@ -138,6 +146,11 @@ Template CategoryButtonTemplate() {
         button.icon = Ref<Sprite>(icon);
         button.subitems = Ref<SceneObject>(submenu);
         button.tween = Ref<PositionTween>(slide);
+        Label& name =
+            Text(rt, "Name", root, Vector3(0.0f, -kCategorySize / 2.0f - 26.0f, 0.0f), "", 32.0f);
+        CategoryCaption& caption = root.Add<CategoryCaption>();
+        caption.button = Ref<CategoryButton>(button);
+        caption.label = Ref<Label>(name);
     });
 }
 
@@ -206,6 +219,8 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
     ShopContent content;
     SceneObject& root = runtime.CreateObject("Shop", parent);
     content.root = Ref<SceneObject>(root);
+    // Over the hub that opens it; the economy's dialogs come over the shop in turn.
+    root.Add<ScreenCanvas>().sortingOrder = kShopSortingOrder;
 
     // ---- the hub's way in
     SceneObject& open = Control(runtime, "ShopOpen", root, Vector3(400.0f, 740.0f, 0.0f), 220.0f,
@@ -226,7 +241,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
 
     // ---- the carousel: one web-shooter on show at a time
     SceneObject& carousel = runtime.CreateObject("Carousel", &panel);
-    carousel.SetLocalPosition(Vector3(0.0f, 360.0f, 0.0f));
+    carousel.SetLocalPosition(Vector3(0.0f, kCarouselY, 0.0f));
     SceneObject& left = Control(runtime, "Left", carousel, Vector3(-420.0f, 0.0f, 0.0f), 140.0f,
                                 200.0f, "button_left");
     SceneObject& right = Control(runtime, "Right", carousel, Vector3(420.0f, 0.0f, 0.0f), 140.0f,
@@ -253,8 +268,9 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
             SceneObject& lock =
                 Control(runtime, "Lock", item, Vector3(), kItemSize, kItemSize, "shop_item_lock");
             lock.Hide();
-            Text(runtime, "Caption", lock, Vector3(0.0f, 60.0f, 0.0f), "Buy for", 40.0f);
-            Label& price = Text(runtime, "Price", lock, Vector3(0.0f, -20.0f, 0.0f), "", 64.0f);
+            // Between the padlock at the top of the picture and the coin at its foot.
+            Text(runtime, "Caption", lock, Vector3(0.0f, 0.0f, 0.0f), "Buy for", 40.0f);
+            Label& price = Text(runtime, "Price", lock, Vector3(0.0f, -58.0f, 0.0f), "", 64.0f);
             LockItem& lockItem = item.Add<LockItem>();
             lockItem.typeLock = TypeOfLock::Shop;
             lockItem.lockOnStart = true;
@@ -282,7 +298,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
 
     // ---- the categories, shown only while the item on show is owned
     SceneObject& categories = runtime.CreateObject("Categories", &panel);
-    categories.SetLocalPosition(Vector3(-400.0f, -60.0f, 0.0f));
+    categories.SetLocalPosition(Vector3(-400.0f, kCategoriesY, 0.0f));
     Grid& column = categories.Add<Grid>();
     column.arrangement = Grid::Arrangement::Vertical;
     column.cellWidth = kCategorySize;

@@ -99,6 +99,11 @@ TEST_F(ShopSceneTest, APurchaseFromTheTapToTheStoredLevel) {
     EXPECT_FALSE(shop.open->IsShown());
     ASSERT_EQ(Screen().categoryButtons.size(), 3u);
     EXPECT_TRUE(CategoriesShown()) << "the first web-shooter is free";
+    Play(kFrame);  // the new category buttons start
+    std::vector<std::string> names;
+    for (const Ref<CategoryButton>& button : Screen().categoryButtons)
+        names.push_back(button->Object().FindChild("Name")->Find<Label>()->text);
+    EXPECT_EQ(names, (std::vector<std::string>{"Power", "Reach", "Colour"}));
 
     OpenCategory(kPower);
     UpgradeButton& first = Level(kPower, 0);

@@ -64,15 +64,17 @@ void ShooterCard(Painter& p, const Paint& metal, const Paint& trim, const Paint&
     p.Fill(Painter::Segment(f.cx, f.Y(-1.0f), f.cx, 22.0f, 3.0f), kSilk.WithAlpha(0.85f));
 }
 
-// A level's picture: a round badge with the category's symbol and one pip per level.
+// A level's picture: a round badge with the category's symbol and one pip per level. The grey
+// one stands for a level that is locked or done; a symbol that is the level itself (a colour)
+// keeps its own look on it.
 void LevelBadge(Painter& p, const Paint& face, const Paint& rim, const Painter::Distance& symbol,
-                const Paint& symbolFill, int level, bool on) {
+                const Paint& symbolFill, int level, bool on, bool symbolKeepsColour = false) {
     const IconFrame f = IconFrame::Centred(p, 0.9f);
     const Paint grey(0.42f, 0.43f, 0.48f, 1.0f);
     icons::RoundButton(p, f, on ? face : grey, on ? rim : Paint::Hex(0x26272c));
     if (symbol) {
-        icons::Inked(p, symbol, Painter::Solid(on ? symbolFill : Paint(0.7f, 0.7f, 0.74f, 1.0f)),
-                     f.L(0.05f), kInk);
+        const Paint fill = on || symbolKeepsColour ? symbolFill : Paint(0.7f, 0.7f, 0.74f, 1.0f);
+        icons::Inked(p, symbol, Painter::Solid(fill), f.L(0.05f), kInk);
     }
     const int pips = level + 1;
     const float spacing = f.L(0.22f);
@@ -120,7 +122,7 @@ std::vector<ImageRecipe> LevelIcons() {
                                    const IconFrame f = IconFrame::Centred(p, 0.9f);
                                    LevelBadge(p, Paint::Hex(0x7a3fd0), Paint::Hex(0x30145a),
                                               icons::Drop({f.cx, f.Y(-0.12f), f.half * 0.48f}),
-                                              kColours[level], level, on);
+                                              kColours[level], level, on, true);
                                }});
         }
     }
