@@ -393,7 +393,9 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     // ---- event systems
     SceneObject& touchEvents = runtime.CreateObject("Touch event system", &root);
     touchEvents.Add<TouchInputSystem>();
-    SceneObject& gazeEvents = runtime.CreateObject("Gaze event system", &root);
+    // In the airliner's part, after the head: each frame the gaze looks where the head has
+    // just turned, not where it was a frame ago.
+    SceneObject& gazeEvents = runtime.CreateObject("Gaze event system", &flight);
     GazeInputSystem& gaze = gazeEvents.Add<GazeInputSystem>();
     gaze.eyes = eyes;
     gaze.canvases = {Ref<SceneObject>(hud)};

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/ResourceLibrary.h"
+#include "scenes/game/FlightContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
@@ -107,6 +108,40 @@ TEST_F(SynthSoundsTest, TheEconomyChimesAreShortAndSoftAndTheSuccessOneRingsHigh
     }
     ASSERT_EQ(brightness.size(), 2u);
     EXPECT_GT(brightness[0], 3.0f * brightness[1]) << "a bright chime over a low refusal";
+}
+
+TEST_F(SynthSoundsTest, TheFlightsBlastsAreLongLoudAndDieAway) {
+    for (const char* name : {kExplosionSound, kCrashSound, kPanicScreamSound}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = Samples(name);
+        ASSERT_GT(s.size(), 44100u) << "over a second";
+        EXPECT_GT(Rms(s), 0.05f);
+        EXPECT_LE(Peak(s), 0.91f);
+        EXPECT_EQ(s.front(), 0.0f) << "no click at the start";
+        EXPECT_EQ(s.back(), 0.0f) << "no click at the end";
+        std::vector<float> tail(s.end() - static_cast<std::ptrdiff_t>(s.size() / 5), s.end());
+        EXPECT_LT(Rms(tail), 0.5f * Rms(s)) << "it dies away";
+    }
+    // Game over comes when the crash has sounded for its length.
+    EXPECT_NEAR(static_cast<double>(Samples(kCrashSound).size()) / 44100.0, 3.6, 1e-3);
+    // Screams are voices, far brighter than the blasts' rumble.
+    EXPECT_GT(CrossingsPerSecond(Samples(kPanicScreamSound)),
+              4.0f * CrossingsPerSecond(Samples(kExplosionSound)));
+}
+
+TEST_F(SynthSoundsTest, TheFlightsLoopsLastTwoSecondsAndLoopWithoutAStep) {
+    for (const char* name : {kAirplaneShakeSound, kPanicScreamLoopSound}) {
+        SCOPED_TRACE(name);
+        std::vector<float> s = Samples(name);
+        ASSERT_EQ(s.size(), 88200u);
+        EXPECT_GT(Rms(s), 0.03f);
+        EXPECT_LE(Peak(s), 0.61f) << "under the one-shots";
+        std::vector<float> steps;
+        for (size_t i = 1; i < s.size(); ++i)
+            steps.push_back(std::fabs(s[i] - s[i - 1]));
+        std::sort(steps.begin(), steps.end());
+        EXPECT_LE(std::fabs(s.front() - s.back()), steps[steps.size() * 99 / 100]);
+    }
 }
 
 }  // namespace
