@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/autoplay/AdsAutoplay.h"
+#include "app/autoplay/FlightAutoplay.h"
 #include "app/autoplay/JourneyAutoplay.h"
 #include "app/autoplay/ShopAutoplay.h"
 #include "scenes/demo/DemoScene.h"
@@ -37,6 +38,8 @@ void PlayGame1(AutoplayDriver& driver) {
     PlayAds(driver);
     driver.Say("");
     PlayShop(driver);
+    driver.Say("");
+    PlayFlight(driver);
 }
 
 }  // namespace silkline

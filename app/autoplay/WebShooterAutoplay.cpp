@@ -1,15 +1,12 @@
 #include "app/autoplay/WebShooterAutoplay.h"
 
-#include <map>
 #include <optional>
 #include <string>
 
+#include "app/autoplay/SoundTally.h"
 #include "game/economy/RewardedVideoController.h"
 #include "game/minigames/ButtonsScript.h"
 #include "game/minigames/VRGameScript.h"
-#include "platform/audio/AudioOutput.h"
-#include "platform/audio/OpenAlBackend.h"
-#include "platform/audio/SilentAudioBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
@@ -24,23 +21,6 @@ constexpr double kTapInterval = 0.25;
 // Bounds on each phase, so that a scene that never gets there cannot hang the demo.
 constexpr double kMaxChargeSeconds = 60.0;
 
-using SoundTally = std::map<std::string, int>;
-
-// What the output has started so far, by clip: the silent output's record, or the device's
-// own count.
-SoundTally CountSounds() {
-    SoundTally tally;
-    AudioBackend& backend = AudioOutput::Current().Backend();
-    if (auto* silent = dynamic_cast<SilentAudioBackend*>(&backend)) {
-        for (const std::string& clip : silent->PlayedClips())
-            ++tally[clip];
-    } else if (auto* device = dynamic_cast<OpenAlBackend*>(&backend)) {
-        for (const auto& [clip, count] : device->StartCounts())
-            tally[clip] = count;
-    }
-    return tally;
-}
-
 bool IsClickable(const ButtonsScript& button) {
     const TouchArea* area = button.Object().Find<TouchArea>();
     const Button* control = button.Object().Find<Button>();
@@ -51,18 +31,6 @@ bool IsClickable(const ButtonsScript& button) {
 void FireOnce(AutoplayDriver& driver, SceneObject& shoot) {
     driver.Tap(shoot);
     driver.RunFor(kTapInterval - 1.0 / 60.0);
-}
-
-std::string Describe(const SoundTally& before, const SoundTally& after) {
-    std::string text;
-    for (const auto& [clip, count] : after) {
-        auto earlier = before.find(clip);
-        int played = count - (earlier == before.end() ? 0 : earlier->second);
-        if (played <= 0) continue;
-        if (!text.empty()) text += ", ";
-        text += clip + " x" + std::to_string(played);
-    }
-    return text.empty() ? "none" : text;
 }
 
 }  // namespace
@@ -78,7 +46,7 @@ void PlayWebShooter(AutoplayDriver& driver) {
     const Ref<VRGameScript>& game = content->game;
     const Ref<SceneObject>& shoot = content->shootButton;
     const Ref<ButtonsScript>& lightning = content->superButtons.front();
-    const SoundTally before = CountSounds();
+    const SoundTally before = SoundTally::Now();
 
     // A scene without a level selection has nothing open yet: level 1 opens as the selection
     // screen would open it.
@@ -125,7 +93,7 @@ void PlayWebShooter(AutoplayDriver& driver) {
         driver.Say("Currency: " + std::to_string(economy->currency));
     else
         driver.Say("Currency: no economy in this scene");
-    driver.Say("Sounds played: " + Describe(before, CountSounds()));
+    driver.Say("Sounds played: " + SoundTally::Now().Since(before));
 }
 
 }  // namespace silkline

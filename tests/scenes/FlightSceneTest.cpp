@@ -248,5 +248,45 @@ TEST_F(FlightSceneTest, InTouchModeThePadLooksAround) {
     EXPECT_GT(Vector3::Cross(ahead, flight.head->Forward()).y, 0.0f) << "to the right";
 }
 
+// A fixed seed and a scripted session: the carousel's second airliner flown by touch to game
+// over. The hash folds the camera's world pose at the start of every phase and at the end (the
+// camera shakes draw from the seeded random service), the flight clock at each phase and the
+// balance. A change of any of them changes the hash.
+TEST_F(FlightSceneTest, TheScriptedSessionEndsInTheGoldenState) {
+    Random::Current().Seed(20260101u);
+    const FlightContent flight = Enter();
+    Tap(flight.rightArrow);
+    Tap(flight.flyButton);
+    Tap(flight.touchButton);
+
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    auto mixPose = [&] {
+        const Vector3 at = flight.head->Position();
+        const Quaternion facing = flight.head->Rotation();
+        mix(&at, sizeof at);
+        mix(&facing, sizeof facing);
+    };
+    for (int frame = 0; frame < 60 * 40 && flight.game->gameState != GameState::Ended; ++frame) {
+        const int32_t phase = flight.game->gamePhase;
+        Step();
+        if (flight.game->gamePhase != phase) {
+            mix(&flight.game->gameTime, sizeof flight.game->gameTime);
+            mixPose();
+        }
+    }
+    ASSERT_EQ(flight.game->gameState, GameState::Ended);
+    mix(&flight.game->gameTime, sizeof flight.game->gameTime);
+    mixPose();
+    const int32_t balance = Balance();
+    mix(&balance, sizeof balance);
+    EXPECT_EQ(balance, kFlightReward);
+    EXPECT_EQ(hash, 6732911431103158877ull) << "golden value";
+}
+
 }  // namespace
 }  // namespace silkline::testing
