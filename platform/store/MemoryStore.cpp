@@ -56,4 +56,9 @@ bool MemoryStore::HoldsString(std::string_view key) const {
     return found != values_.end() && std::holds_alternative<std::string>(found->second);
 }
 
+const MemoryStore::Value* MemoryStore::Find(std::string_view key) const {
+    auto found = values_.find(key);
+    return found == values_.end() ? nullptr : &found->second;
+}
+
 }  // namespace silkline

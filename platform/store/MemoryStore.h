@@ -16,6 +16,8 @@ namespace silkline {
 // only. Save does nothing but is counted, so a test can tell whether some code asked for one.
 class MemoryStore : public SettingsStore {
 public:
+    using Value = std::variant<int32_t, std::string>;
+
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) override;
     void SetInt(std::string_view key, int32_t value) override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
@@ -28,10 +30,10 @@ public:
     std::vector<std::string> Keys() const;
     bool HoldsInt(std::string_view key) const;
     bool HoldsString(std::string_view key) const;
+    // The value of the key, of either type; nullptr when there is none.
+    const Value* Find(std::string_view key) const;
 
 private:
-    using Value = std::variant<int32_t, std::string>;
-
     std::map<std::string, Value, std::less<>> values_;
     size_t saveCount_ = 0;
 };

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/store/DirectoryLock.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SettingsStore.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -22,23 +25,40 @@ namespace silkline {
 
 // The settings store of the game: a SQLite file in the player's data directory.
 //
+// One process at a time: the store claims its directory with a lock file (DirectoryLock), and a
+// second store finds it in use and reads nothing, writes nothing.
+//
 // Reads come from a cache loaded when the store opens. Every set is one committed upsert on the
-// calling (frame) thread, in WAL mode with synchronous=NORMAL: about 20 microseconds, no fsync,
-// and nothing already set is lost if the process is killed. That connection never checkpoints,
-// because a checkpoint can stall its thread for milliseconds. A background thread with its own
-// connection runs the checkpoints instead, both periodically (to keep the WAL short) and for
-// Save, which only signals it; a checkpoint syncs the WAL first, so once it has run everything
-// committed before it survives a power loss too.
+// calling (frame) thread, in WAL mode with synchronous=NORMAL: microseconds, no fsync, and nothing
+// already set is lost if the process is killed. That connection never checkpoints, because a
+// checkpoint can stall its thread for milliseconds, and never waits more than a millisecond for a
+// lock: a set that meets a lock held by another program is kept in memory, and the background
+// thread commits it once the lock goes. The background thread has its own connection; it also
+// runs the checkpoints, both periodically (to keep the WAL short) and for Save, which only
+// signals it; a checkpoint syncs the WAL first, so once it has run everything committed before it
+// survives a power loss too.
 //
 // A file that is not a usable settings database is moved aside, never overwritten, and a fresh
-// one is started. If no file can be used at all the store keeps its values in memory for the rest
-// of the session. A set that cannot be written keeps its value in the cache and is written again
-// with the next write that works, or by Save. Failures are logged; no operation throws.
+// one is started. A file the process may not write (another user's, or read-only) is left where
+// it is: its values are read and the session plays on in memory. If no file can be used at all
+// the store keeps its values in memory for the rest of the session. Failures are logged; no
+// operation throws.
 //
 // Every public operation is called on one thread (the frame thread).
 class SqliteStore : public SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.db";
+
+    enum class State {
+        // Reading and writing the file.
+        Writing,
+        // The file's values were read, but it cannot be written: the values live in memory.
+        ReadOnly,
+        // No file could be used: the values live in memory.
+        InMemory,
+        // Another process holds the directory; nothing was read or written.
+        DirectoryInUse,
+    };
 
     struct Options {
         // A periodic checkpoint runs once this many commits have gone into the WAL since the
@@ -49,16 +69,22 @@ public:
         // the disk for good within a second without a save. Zero turns a trigger off.
         int checkpointAfterCommits = 256;
         std::chrono::milliseconds checkpointInterval{1000};
-        // How long a connection waits for a lock held by the other one (or by another process)
-        // before the operation fails.
+        // The longest a set waits on the frame thread for a lock held by someone else; after
+        // that it is left to the background thread.
+        std::chrono::microseconds frameLockWait{1000};
+        // How long opening waits for a lock held by another process, and how long the last
+        // attempts to write settings left in memory keep trying when the store closes.
         std::chrono::milliseconds busyTimeout{5000};
         // Names the moved-aside copy of an unusable file; the system clock when empty.
         std::function<std::chrono::system_clock::time_point()> wallClock;
+        // Called after each file of an unusable store has been given its moved-aside name. Lets a
+        // test stop the process between two of those steps.
+        std::function<void(const std::filesystem::path&)> movedAside;
     };
 
     explicit SqliteStore(std::filesystem::path path);
     SqliteStore(std::filesystem::path path, Options options);
-    // Makes everything durable, then stops the background thread.
+    // Writes what waits in memory, makes everything durable, then stops the background thread.
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -71,17 +97,21 @@ public:
     // Returns at once; the background thread makes every committed value durable.
     void Save() override;
 
-    // Blocks until the background thread has finished all work requested before this call.
+    // Blocks until the background thread has finished all work requested before this call,
+    // including one attempt at writing the settings that wait in memory.
     void Flush();
-    // False when no file could be used and the values live in memory only.
-    bool IsOpen() const { return frame_ != nullptr; }
+    State GetState() const { return state_; }
+    // True while sets are committed to the file.
+    bool IsOpen() const { return state_ == State::Writing; }
+    bool IsDirectoryInUse() const { return state_ == State::DirectoryInUse; }
     const std::filesystem::path& Path() const { return path_; }
 
     // $XDG_DATA_HOME/silkline when that is set and absolute, else $HOME/.local/share/silkline;
     // empty when there is no home directory either.
     static std::filesystem::path DefaultDataDirectory();
-    // Creates the missing parts of the directory, owner-only (0700). Logs and returns false when
-    // the directory does not exist afterwards.
+    // Creates the missing parts of the directory, owner-only (0700), and makes an existing one
+    // owner-only, with a warning. Logs and returns false when the directory does not exist
+    // afterwards.
     static bool CreateDataDirectory(const std::filesystem::path& directory);
 
 private:
@@ -93,42 +123,75 @@ private:
     };
     using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    using Value = MemoryStore::Value;
+    struct Waiting {
+        Value value;
+        uint64_t version;
+    };
+    using WaitingMap = std::map<std::string, Waiting, std::less<>>;
 
     enum class OpenResult { Opened, Unusable, Failed };
 
+    bool ClaimDirectory();
     OpenResult Open(std::string& reason);
     OpenResult PrepareFile(std::string& reason);
-    OpenResult CheckAndLoad(std::string& reason);
+    OpenResult CheckAndLoad(sqlite3* db, std::string& reason);
+    OpenResult PrepareWrites(std::string& reason);
     void Load(sqlite3_stmt* row);
     OpenResult OpenConnection(Connection& connection, bool checkpointOnClose,
                               std::string& reason) const;
+    void OpenReadOnly(const std::string& problem, const std::string& fix);
     bool MoveAside(const std::string& reason);
     void Close();
 
-    bool WriteInt(std::string_view key, int32_t value);
-    bool WriteString(std::string_view key, std::string_view value);
-    bool Step(std::string_view key);
-    void AfterWrite(std::string_view key, bool written);
-    void RetryUnsaved();
+    void Warn(const std::string& text);
+    void WarnAboutType(std::string_view key, bool wantedInt, const std::string& defaultText);
+    void ReportUnnamedWarnings();
+
+    bool CanWriteAtOnce();
+    bool Commit(std::string_view key);
+    void Defer(std::string_view key, Value value);
     void NoteCommit();
+    void ReserveWal();
+
+    static int WaitOnFrame(void* store, int count);
+    static int CountWalFrames(void* store, sqlite3* db, const char* name, int frames);
 
     void RunBackground();
     bool CheckpointDue(std::chrono::steady_clock::time_point now) const;
+    bool CommitWaiting(const WaitingMap& waiting, std::chrono::milliseconds patience);
     void Checkpoint(bool save);
 
     std::filesystem::path path_;
     Options options_;
     MemoryStore cache_;
+    DirectoryLock lock_;
+    State state_ = State::InMemory;
 
     // Frame thread only.
     Connection frame_;
     Statement upsert_;
-    std::set<std::string, std::less<>> unsaved_;
+    Statement begin_;
+    Statement commit_;
+    bool deferring_ = false;
     bool writeFailing_ = false;
+    std::chrono::steady_clock::time_point lockWaitStart_;
+    bool lockWaitAllowed_ = true;
+    int walFd_ = -1;
+    int64_t walReserved_ = 0;
+    int64_t walFrameBytes_ = 0;
+    std::set<std::string, std::less<>> warnedKeys_;
+    int warningLines_ = 0;
+    int64_t unnamedWarnings_ = 0;
 
     // Background thread only, once it runs.
     Connection background_;
+    Statement backgroundUpsert_;
     bool checkpointFailing_ = false;
+    bool waitingFailing_ = false;
+
+    // Written by both connections' commits; read on the frame thread.
+    std::atomic<int> walFrames_{0};
 
     // Shared; guarded by mutex_.
     std::mutex mutex_;
@@ -136,10 +199,13 @@ private:
     std::condition_variable done_;
     bool stop_ = false;
     bool saveRequested_ = false;
+    bool waitingAdded_ = false;
     int pendingCommits_ = 0;
     std::chrono::steady_clock::time_point firstPendingCommit_;
     uint64_t flushRequested_ = 0;
     uint64_t flushDone_ = 0;
+    WaitingMap waiting_;
+    uint64_t waitingVersion_ = 0;
 
     std::thread worker_;
 };

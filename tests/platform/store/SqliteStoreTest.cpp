@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
+#include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -27,68 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-    fs::path result = path;
-    result += suffix;
-    return result;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-mode_t ModeOf(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return 0;
-    return info.st_mode & 07777;
-}
-
-// A connection of the test's own, beside the store's: to build files, to look at what the store
-// wrote, and to hold locks against it.
-class RawDatabase {
-public:
-    explicit RawDatabase(const fs::path& path) {
-        sqlite3* raw = nullptr;
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db_.reset(raw);
-    }
-
-    void Exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        }
-        sqlite3_free(error);
-    }
-
-    // The first column of every row, as text; nullopt when the statement fails.
-    std::optional<std::vector<std::string>> Column(const std::string& sql) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
-            return std::nullopt;
-        }
-        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-        std::vector<std::string> values;
-        int code;
-        while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-            values.emplace_back(text ? text : "<null>",
-                                static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
-        }
-        if (code != SQLITE_DONE) return std::nullopt;
-        return values;
-    }
-
-private:
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_{nullptr, sqlite3_close_v2};
-};
 
 class UmaskGuard {
 public:
@@ -340,6 +280,12 @@ struct DamageCase {
     std::string reason;
 };
 
+std::string Octal(mode_t mode) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode));
+    return text;
+}
+
 void PrintTo(const DamageCase& damage, std::ostream* out) {
     *out << damage.name;
 }
@@ -364,6 +310,36 @@ void MakeTruncated(const fs::path& path) {
 
 void MakeWithTable(const fs::path& path, const std::string& sql) {
     RawDatabase(path).Exec(sql);
+}
+
+constexpr char kSettingsTable[] =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+// One flipped byte turns "charlie" into "zharlie" between "bravo" and "delta": every page is
+// well formed, only the order of the keys is wrong, which quick_check does not look at.
+void MakeKeysOutOfOrder(const fs::path& path) {
+    MakeWithTable(path, std::string(kSettingsTable) +
+                            "INSERT INTO settings VALUES('alpha', 1), ('bravo', 2), ('charlie', 3),"
+                            "('delta', 4)");
+    std::string bytes = ReadBytes(path);
+    const size_t at = bytes.find("charlie");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'z';
+    WriteBytes(path, bytes);
+}
+
+// Byte 47 is the low byte of the schema format number, which SQLite knows up to 4.
+void MakeUnsupportedFormat(const fs::path& path) {
+    MakeWithTable(path, std::string(kSettingsTable) + "INSERT INTO settings VALUES('key.0', 1)");
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[47] = 9;
+    WriteBytes(path, bytes);
+}
+
+void MakeDirectoryAsWal(const fs::path& path) {
+    MakeWithTable(path, std::string(kSettingsTable) + "INSERT INTO settings VALUES('key.0', 1)");
+    fs::create_directory(WithSuffix(path, "-wal"));
 }
 
 class SqliteStoreDamageTest : public SqliteStoreTest,
@@ -395,24 +371,29 @@ TEST_P(SqliteStoreDamageTest, MovesTheFileAsideUntouchedAndStartsAFreshOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SqliteStoreDamageTest,
-    testing::Values(DamageCase{"Garbage", MakeGarbage, "file is not a database"},
-                    DamageCase{"Truncated", MakeTruncated, "database disk image is malformed"},
-                    DamageCase{"OtherColumns",
-                               [](const fs::path& path) {
-                                   MakeWithTable(path,
-                                                 "CREATE TABLE settings(name TEXT, amount INTEGER);"
-                                                 "INSERT INTO settings VALUES('coins', 5)");
-                               },
-                               "its settings table has an unexpected shape"},
-                    // An INTEGER value column would turn the string "12" into the integer 12.
-                    DamageCase{"ValueWithAffinity",
-                               [](const fs::path& path) {
-                                   MakeWithTable(
-                                       path,
-                                       "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER);"
-                                       "INSERT INTO settings VALUES('coins', 5)");
-                               },
-                               "its settings table has an unexpected shape"}),
+    testing::Values(
+        DamageCase{"Garbage", MakeGarbage, "file is not a database"},
+        DamageCase{"Truncated", MakeTruncated, "database disk image is malformed"},
+        DamageCase{"OtherColumns",
+                   [](const fs::path& path) {
+                       MakeWithTable(path,
+                                     "CREATE TABLE settings(name TEXT, amount INTEGER);"
+                                     "INSERT INTO settings VALUES('coins', 5)");
+                   },
+                   "its settings table has an unexpected shape"},
+        // An INTEGER value column would turn the string "12" into the integer 12.
+        DamageCase{"ValueWithAffinity",
+                   [](const fs::path& path) {
+                       MakeWithTable(path,
+                                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER);"
+                                     "INSERT INTO settings VALUES('coins', 5)");
+                   },
+                   "its settings table has an unexpected shape"},
+        DamageCase{"KeysOutOfOrder", MakeKeysOutOfOrder,
+                   "failed its integrity check: row not in PRIMARY KEY order for "
+                   "settings"},
+        DamageCase{"UnsupportedFileFormat", MakeUnsupportedFormat, "unsupported file format"},
+        DamageCase{"DirectoryAsWal", MakeDirectoryAsWal, "its -wal is not a regular file"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
 TEST_F(SqliteStoreTest, MovesTheWalAndShmAlongWithAnUnusableFile) {
@@ -487,38 +468,223 @@ TEST_F(SqliteStoreTest, KeepsValuesInMemoryWhenNoFileCanBeUsed) {
     EXPECT_EQ(ReadBytes(occupied), "a file where the directory should be");
 }
 
-TEST_F(SqliteStoreTest, FailedWritesStayInMemoryAndAreWrittenOnceWritingWorksAgain) {
-    SqliteStore::Options options = Quiet();
-    options.busyTimeout = 0ms;
-    SqliteStore store(path_, options);
+TEST_F(SqliteStoreTest, ASetBehindAnotherProgramsLockNeverWaitsAndIsWrittenOnceTheLockGoes) {
+    // The default busy timeout of five seconds: the wait that a set must never do.
+    SqliteStore store(path_, Quiet());
     store.SetInt("before", 1);
 
     RawDatabase other(path_);
     other.Exec("BEGIN IMMEDIATE");  // holds the write lock, as another process could
+    const auto start = std::chrono::steady_clock::now();
     store.SetInt("a", 1);
     store.SetString("b", "two");
     store.SetInt("a", 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(store.GetInt("a"), 3);
     EXPECT_EQ(store.GetString("b"), "two");
     EXPECT_EQ(log_.Texts(LogLevel::Error),
               std::vector<std::string>{"Settings store could not write \"a\" to " + path_.string() +
-                                       ": database is locked; keeping it in memory and retrying "
-                                       "with later writes"});
+                                       " at once: database is locked; keeping it in memory and "
+                                       "writing it as soon as the file allows"});
+    store.Flush();  // one attempt behind the lock, which fails
+    EXPECT_EQ(other.Column("SELECT key FROM settings"), std::vector<std::string>{"before"});
     other.Exec("ROLLBACK");
 
-    store.Save();
     store.Flush();
     EXPECT_EQ(other.Column("SELECT key || '=' || value FROM settings ORDER BY key"),
               (std::vector<std::string>{"a=3", "b=two", "before=1"}));
-    EXPECT_TRUE(log_.Contains("Settings store writes to " + path_.string() + " work again"));
-
-    // A plain set after the failures also brings the earlier ones along.
-    other.Exec("BEGIN IMMEDIATE");
+    EXPECT_TRUE(log_.Contains("Settings store wrote the 2 settings that waited in memory to " +
+                              path_.string()));
+    // Nothing waits any more, so a set is committed at once again.
     store.SetInt("c", 4);
-    other.Exec("ROLLBACK");
-    store.SetInt("d", 5);
-    EXPECT_EQ(other.Column("SELECT key || '=' || value FROM settings WHERE key IN ('c', 'd')"),
-              (std::vector<std::string>{"c=4", "d=5"}));
+    EXPECT_EQ(other.Column("SELECT value FROM settings WHERE key = 'c'"),
+              std::vector<std::string>{"4"});
+    EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
+}
+
+TEST_F(SqliteStoreTest, SettingsThatWaitBehindALockAreWrittenWhenTheStoreCloses) {
+    {
+        SqliteStore store(path_, Quiet());
+        RawDatabase other(path_);
+        other.Exec("BEGIN IMMEDIATE");
+        store.SetInt("coins", 2915);
+        other.Exec("ROLLBACK");
+    }
+    SqliteStore reopened(path_, Quiet());
+    EXPECT_EQ(reopened.GetInt("coins"), 2915);
+}
+
+TEST_F(SqliteStoreTest, ASecondStoreOnTheDirectoryReadsAndWritesNothing) {
+    SqliteStore first(path_, Quiet());
+    first.SetInt("coins", 10);
+    log_.Clear();
+
+    SqliteStore second(path_, Quiet());
+    EXPECT_TRUE(second.IsDirectoryInUse());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(log_.Texts(),
+              std::vector<std::string>{"Settings store directory " + directory_.Path().string() +
+                                       " is in use by process " + std::to_string(::getpid()) +
+                                       "; only one process at a time can use it"});
+    EXPECT_EQ(second.GetInt("coins", -1), -1);
+    second.SetInt("coins", 99);
+    second.Save();
+    EXPECT_EQ(first.GetInt("coins"), 10);
+    EXPECT_EQ(RawDatabase(path_).Column("SELECT value FROM settings WHERE key = 'coins'"),
+              std::vector<std::string>{"10"});
+}
+
+TEST_F(SqliteStoreTest, TheDirectoryIsFreeOnceTheStoreThatHeldItCloses) {
+    { SqliteStore first(path_, Quiet()); }
+    SqliteStore second(path_, Quiet());
+    EXPECT_TRUE(second.IsOpen());
+}
+
+// Everything that makes a store unusable moves it aside in three steps (-wal, -shm, main file).
+// A process that dies after any of them leaves a complete copy: either still in place, to be
+// moved again by the next start, or aside under one name.
+TEST_F(SqliteStoreTest, MovingAsideLeavesACompleteCopyWhereverTheProcessDies) {
+    // A store whose last rows live only in its WAL, with a main file that became unusable.
+    TempDirectory fixture;
+    const fs::path live = fixture.Path() / SqliteStore::kFileName;
+    {
+        RawDatabase db(live);
+        db.Exec(std::string(kSettingsTable) + "INSERT INTO settings VALUES('coins', 341)");
+        db.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0");
+        db.Exec("UPDATE settings SET value = 2915 WHERE key = 'coins'");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::copy_file(WithSuffix(live, suffix), WithSuffix(path_, suffix));
+    }
+    {
+        std::string bytes = ReadBytes(path_);
+        bytes[47] = 9;
+        WriteBytes(path_, bytes);
+    }
+    const std::string main = ReadBytes(path_);
+    const std::string wal = ReadBytes(Wal());
+    ASSERT_GT(wal.size(), 0u);
+    const std::string shm = ReadBytes(Shm());
+
+    auto completeCopyAside = [&] {
+        for (const auto& entry : fs::directory_iterator(directory_.Path())) {
+            const fs::path aside = entry.path();
+            const std::string name = aside.filename().string();
+            if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") ||
+                name.ends_with("-shm")) {
+                continue;
+            }
+            if (ReadBytes(aside) == main && ReadBytes(WithSuffix(aside, "-wal")) == wal) {
+                return true;
+            }
+        }
+        return false;
+    };
+
+    for (int stopAfter = 1;; ++stopAfter) {
+        SCOPED_TRACE("stopped after step " + std::to_string(stopAfter));
+        for (const auto& entry : fs::directory_iterator(directory_.Path()))
+            fs::remove_all(entry.path());
+        WriteBytes(path_, main);
+        WriteBytes(Wal(), wal);
+        WriteBytes(Shm(), shm);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int steps = 0;
+            SqliteStore::Options options = Quiet();
+            options.movedAside = [&](const fs::path&) {
+                if (++steps == stopAfter) ::_exit(0);
+            };
+            { SqliteStore store(path_, options); }
+            ::_exit(steps > 0 ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        ASSERT_NE(WEXITSTATUS(status), 2) << "the store was never moved aside";
+        const bool finished = WEXITSTATUS(status) == 1;
+
+        SqliteStore next(path_, Quiet());
+        EXPECT_TRUE(next.IsOpen());
+        EXPECT_FALSE(next.HasKey("coins"));
+        EXPECT_TRUE(completeCopyAside());
+        if (finished) break;
+    }
+}
+
+struct DirectoryModeCase {
+    mode_t before;
+    mode_t after;
+    std::vector<std::string> warnings;
+};
+
+TEST(SqliteStoreDirectoryModeTest, MakesALooseDataDirectoryOwnerOnlyWithAWarning) {
+    TempDirectory parent;
+    const fs::path data = parent.Path() / "silkline";
+    const std::string name = data.string();
+    const DirectoryModeCase cases[] = {
+        {0777,
+         0700,
+         {"Settings store data directory " + name +
+          " was open to other users (mode 0777); it is now 0700"}},
+        {0750,
+         0700,
+         {"Settings store data directory " + name +
+          " was open to other users (mode 0750); it is now 0700"}},
+        {0700, 0700, {}},
+        // A shared directory with the sticky bit, as /tmp, is not the store's to close.
+        {01777,
+         01777,
+         {"Settings store data directory " + name +
+          " is shared with other users (mode 1777); leaving it so"}},
+    };
+    for (const DirectoryModeCase& c : cases) {
+        SCOPED_TRACE(Octal(c.before));
+        fs::remove_all(data);
+        fs::create_directory(data);
+        ASSERT_EQ(::chmod(data.c_str(), c.before), 0);
+        LogCapture log;
+        SqliteStore store(data / SqliteStore::kFileName);
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_EQ(ModeOf(data), c.after);
+        EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
+    }
+}
+
+TEST_F(SqliteStoreTest, WarnsOncePerKeyAboutAValueOfTheOtherType) {
+    MakeWithTable(path_, std::string(kSettingsTable) +
+                             "INSERT INTO settings VALUES('shopcurrency', '5000'), ('runs', 15)");
+    SqliteStore store(path_, Quiet());
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(store.GetInt("shopcurrency"), 0);
+        EXPECT_EQ(store.GetString("runs", "none"), "none");
+    }
+    EXPECT_EQ(store.GetString("shopcurrency"), "5000");
+    EXPECT_EQ(store.GetInt("runs"), 15);
+    EXPECT_EQ(log_.Texts(), (std::vector<std::string>{
+                                "Settings store reads \"shopcurrency\" as an integer, but it holds "
+                                "a string; using 0 instead",
+                                "Settings store reads \"runs\" as a string, but it holds an "
+                                "integer; using \"none\" instead",
+                            }));
+}
+
+TEST_F(SqliteStoreTest, AHundredThousandJunkRowsGiveTwentyOneLines) {
+    MakeWithTable(path_, std::string(kSettingsTable) +
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 100000) "
+                             "INSERT INTO settings SELECT 'junk.' || i, i + 0.5 FROM n");
+    SqliteStore store(path_, Quiet());
+    EXPECT_TRUE(store.IsOpen());
+    const std::vector<std::string> lines = log_.Texts();
+    ASSERT_EQ(lines.size(), 21u);
+    for (size_t i = 0; i < 20; ++i) {
+        EXPECT_TRUE(lines[i].starts_with("Settings store ignores the value of \"junk."))
+            << lines[i];
+    }
+    EXPECT_EQ(lines[20],
+              "Settings store found 99980 more values of the wrong type, not named one by one");
 }
 
 }  // namespace
