@@ -25,7 +25,19 @@ std::unique_ptr<SystemUrlOpener> MakeDesktopUrlOpener(const std::string& program
         program, std::vector<std::string>{AdDeploymentSettings::kVariablePrefix});
 }
 
-bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDirectory) {
+DeviceServicesResult InstallDeviceServices(Runtime& runtime,
+                                           const std::filesystem::path& dataDirectory) {
+    DeviceServicesResult result = DeviceServicesResult::SettingsInMemory;
+    if (dataDirectory.empty()) {
+        Log::Error("No usable data directory: settings are kept in memory for this run");
+    } else {
+        auto store =
+            std::make_unique<SqliteStore>(dataDirectory / std::string(SqliteStore::kFileName));
+        if (store->IsDirectoryInUse()) return DeviceServicesResult::DataDirectoryInUse;
+        if (store->IsOpen()) result = DeviceServicesResult::Installed;
+        SettingsStore::Install(runtime, std::move(store));
+    }
+
     runtime.SetService(std::make_unique<LocalClock>(std::make_unique<SystemWallClock>(),
                                                     std::make_unique<SystemTimeZone>()));
     runtime.SetService(std::make_unique<Random>());
@@ -33,14 +45,7 @@ bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDi
     runtime.SetService(std::make_unique<DeviceScreen>(MakeDesktopUrlOpener()));
     // Without a sound card this stays silent, with one line that says so.
     runtime.Service<AudioOutput>().OpenDevice();
-
-    if (dataDirectory.empty() || !SqliteStore::CreateDataDirectory(dataDirectory)) {
-        Log::Error("No usable data directory: settings are kept in memory for this run");
-        return false;
-    }
-    SettingsStore::Install(runtime, std::make_unique<SqliteStore>(
-                                        dataDirectory / std::string(SqliteStore::kFileName)));
-    return true;
+    return result;
 }
 
 }  // namespace silkline

@@ -14,11 +14,21 @@ class Runtime;
 // without the deployment's ad network variables.
 std::unique_ptr<SystemUrlOpener> MakeDesktopUrlOpener(const std::string& program = "xdg-open");
 
+enum class DeviceServicesResult {
+    // Everything installed; settings are saved in the data directory.
+    Installed,
+    // Everything installed, but settings live in memory for this run (a log line says why).
+    SettingsInMemory,
+    // Another process is using the data directory; nothing else was installed.
+    DataDirectoryInUse,
+};
+
 // Replaces the runtime's deterministic defaults by the machine's own services: the settings
 // store in `dataDirectory`, the system clock and time zone, an unseeded random generator, the
-// locale's number format, the sound device and the desktop's URL opener. Returns false (with a log
-// line) when the data directory is unusable; the game then keeps its settings in memory for this
-// run.
-bool InstallDeviceServices(Runtime& runtime, const std::filesystem::path& dataDirectory);
+// locale's number format, the sound device and the desktop's URL opener. The store comes first:
+// when another process holds the data directory, the game must stop before it does anything else,
+// and the store's one line is all it prints.
+DeviceServicesResult InstallDeviceServices(Runtime& runtime,
+                                           const std::filesystem::path& dataDirectory);
 
 }  // namespace silkline

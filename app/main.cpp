@@ -24,6 +24,9 @@
 namespace silkline {
 namespace {
 
+// Another game is playing on the same data directory; the store has said which one.
+constexpr int kExitDataDirectoryInUse = 3;
+
 int RunHeadless(Runtime& runtime) {
     AutoplayDriver driver(runtime, std::cout);
     RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
@@ -54,8 +57,15 @@ int main(int argc, char** argv) {
     }
     if (line.dataDirectory.empty()) line.dataDirectory = SqliteStore::DefaultDataDirectory();
 
+    // The headless output is the autoplay's account of what happened: line by line, so that a
+    // game that is stopped or killed has told everything up to that moment.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     Runtime runtime;
-    InstallDeviceServices(runtime, line.dataDirectory);
+    if (InstallDeviceServices(runtime, line.dataDirectory) ==
+        DeviceServicesResult::DataDirectoryInUse) {
+        return kExitDataDirectoryInUse;
+    }
     InstallAdNetwork(runtime, AdDeploymentSettings::LoadFromSystem());
     StorePageSettings::Install(runtime, StorePageSettings::LoadFromSystem());
     if (line.headless) return RunHeadless(runtime);
