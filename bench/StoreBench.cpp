@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +122,57 @@ void BM_StoreSet_WorstCase(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StoreSet_WorstCase)->Iterations(20000);
+
+const bool kWorstCaseGoal =
+    bench::BenchGoals::Counter("longest set while checkpoints run (us)",
+                               "BM_StoreSet_WorstCase/iterations:20000", "max_us", 1000.0);
+
+// A set that meets a lock another program holds: it may wait a little on the frame thread,
+// then the background thread takes it over. Each iteration is one such set; between them
+// (untimed) the lock goes, the background thread writes what waited, and the lock comes back.
+void BM_StoreSet_BehindALock(benchmark::State& state) {
+    // Every iteration meets a new lock, and the store says so each time; not on the report.
+    LogCapture quiet;
+    BenchDirectory directory;
+    SqliteStore store(directory.File());
+    store.SetInt("lock.key", 0);
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(directory.File().c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> other(raw, sqlite3_close_v2);
+    double maxMicroseconds = 0;
+    int32_t value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (sqlite3_exec(other.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(other.get()));
+            break;
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        store.SetInt("lock.key", ++value);
+        const std::chrono::duration<double, std::micro> elapsed =
+            std::chrono::steady_clock::now() - start;
+        maxMicroseconds = std::max(maxMicroseconds, elapsed.count());
+        state.PauseTiming();
+        sqlite3_exec(other.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        store.Flush();
+        state.ResumeTiming();
+    }
+    // Each set must really have reached the file, from the background thread.
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(other.get(), "SELECT value FROM settings WHERE key = 'lock.key'", -1, &check,
+                       nullptr);
+    if (sqlite3_step(check) != SQLITE_ROW || sqlite3_column_int(check, 0) != value)
+        state.SkipWithError("a set behind the lock never reached the file");
+    sqlite3_finalize(check);
+    state.counters["max_us"] = maxMicroseconds;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StoreSet_BehindALock)->Iterations(50);
+
+const bool kBehindALockGoal =
+    bench::BenchGoals::Counter("longest set behind another program's lock (us)",
+                               "BM_StoreSet_BehindALock/iterations:50", "max_us", 1000.0);
 
 }  // namespace
 }  // namespace silkline

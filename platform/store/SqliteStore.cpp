@@ -216,7 +216,7 @@ struct Unwritable {
 };
 
 // The first part of the store that this process may not write: the directory (which must take
-// new -wal and -shm files), the lock file, the database and its companions. Root passes every
+// new -wal and -shm files), the database and its companions, the lock file. Root passes every
 // check but a read-only file system's.
 std::optional<Unwritable> FindUnwritable(const fs::path& file) {
     const fs::path directory = DirectoryOf(file);
@@ -228,8 +228,8 @@ std::optional<Unwritable> FindUnwritable(const fs::path& file) {
         IsPermissionError(errno)) {
         return Unwritable{directory, errno};
     }
-    const fs::path candidates[] = {directory / DirectoryLock::kFileName, file,
-                                   WithSuffix(file, "-wal"), WithSuffix(file, "-shm")};
+    const fs::path candidates[] = {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm"),
+                                   directory / DirectoryLock::kFileName};
     for (const fs::path& candidate : candidates) {
         struct stat info {};
         if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;

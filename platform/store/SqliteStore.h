@@ -70,8 +70,9 @@ public:
         int checkpointAfterCommits = 256;
         std::chrono::milliseconds checkpointInterval{1000};
         // The longest a set waits on the frame thread for a lock held by someone else; after
-        // that it is left to the background thread.
-        std::chrono::microseconds frameLockWait{1000};
+        // that it is left to the background thread. Half the millisecond that a set may take
+        // at most, so that a nap that oversleeps still ends within it.
+        std::chrono::microseconds frameLockWait{500};
         // How long opening waits for a lock held by another process, and how long the last
         // attempts to write settings left in memory keep trying when the store closes.
         std::chrono::milliseconds busyTimeout{5000};
