@@ -232,11 +232,10 @@ std::optional<Unwritable> FindUnwritable(const fs::path& file) {
                                    directory / DirectoryLock::kFileName};
     for (const fs::path& candidate : candidates) {
         struct stat info {};
-        if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::stat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         // No SQLite connection of this process has the file open yet, so this close cannot
         // drop a lock that SQLite holds on it.
-        const int fd =
-            ::open(candidate.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (fd >= 0) {
             ::close(fd);
             continue;
@@ -513,7 +512,7 @@ SqliteStore::OpenResult SqliteStore::PrepareFile(std::string& reason) {
     // open failing: that is damage to the store as a whole.
     for (const char* suffix : kCompanionSuffixes) {
         struct stat info {};
-        if (::lstat(WithSuffix(path_, suffix).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (::stat(WithSuffix(path_, suffix).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             reason = std::string("its ") + suffix + " is not a regular file";
             return OpenResult::Unusable;
         }
@@ -521,16 +520,14 @@ SqliteStore::OpenResult SqliteStore::PrepareFile(std::string& reason) {
     // Created here rather than by SQLite so that the file is owner-only from its first byte;
     // SQLite then gives the -wal and -shm files it creates the same mode.
     const int fd =
-        ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW,
-               kFileMode);
+        ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, kFileMode);
     if (fd < 0) {
         const int error = errno;
         reason = ErrnoText(error);
         struct stat info {};
         const bool exists = ::lstat(path_.c_str(), &info) == 0;
-        // A symbolic link (ELOOP) or a directory (EISDIR) in the file's place is no store.
-        const bool notAFile = error == EISDIR || error == ELOOP;
-        return exists && notAFile ? OpenResult::Unusable : OpenResult::Failed;
+        // A directory in the file's place is no store; a permission problem was found before.
+        return exists && error == EISDIR ? OpenResult::Unusable : OpenResult::Failed;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -929,7 +926,8 @@ int SqliteStore::CountWalFrames(void* self, sqlite3*, const char*, int frames) {
 
 bool SqliteStore::CheckpointDue(std::chrono::steady_clock::time_point now) const {
     if (pendingCommits_ == 0) return false;
-    if (options_.checkpointAfterCommits > 0 && pendingCommits_ >= options_.checkpointAfterCommits) {
+    if (options_.checkpointAfterCommits > 0 && pendingCommits_ >= options_.checkpointAfterCommits &&
+        now >= countCheckpointAllowed_) {
         return true;
     }
     return options_.checkpointInterval.count() > 0 &&
@@ -953,6 +951,9 @@ void SqliteStore::RunBackground() {
             Clock::time_point until = Clock::time_point::max();
             if (pendingCommits_ > 0 && options_.checkpointInterval.count() > 0)
                 until = firstPendingCommit_ + options_.checkpointInterval;
+            if (options_.checkpointAfterCommits > 0 &&
+                pendingCommits_ >= options_.checkpointAfterCommits)
+                until = std::min(until, countCheckpointAllowed_);
             if (!waiting_.empty()) until = std::min(until, retryAt);
             if (until == Clock::time_point::max()) {
                 wake_.wait(lock);
@@ -1003,6 +1004,7 @@ void SqliteStore::RunBackground() {
         }
         if (checkpoint) Checkpoint(save);
         lock.lock();
+        if (checkpoint) countCheckpointAllowed_ = Clock::now() + options_.checkpointInterval / 4;
         flushDone_ = ticket;
         done_.notify_all();
         if (stopping) break;

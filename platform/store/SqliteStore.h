@@ -67,6 +67,11 @@ public:
         // little, large enough that even a burst of sets costs the background thread only a few
         // fsyncs per second. The interval covers the usual case, a trickle of sets: each reaches
         // the disk for good within a second without a save. Zero turns a trigger off.
+        //
+        // A checkpoint by count comes at least a quarter of the interval after the last one
+        // ended. The WAL only starts over once a checkpoint has caught up with the writer, which
+        // none does while a burst of sets goes on; checkpoints back to back would only slow the
+        // sets down with their fsyncs.
         int checkpointAfterCommits = 256;
         std::chrono::milliseconds checkpointInterval{1000};
         // The longest a set waits on the frame thread for a lock held by someone else; after
@@ -191,7 +196,7 @@ private:
     bool checkpointFailing_ = false;
     bool waitingFailing_ = false;
 
-    // Written by both connections' commits; read on the frame thread.
+    // The frames in the WAL, from both connections' commits; read on the frame thread.
     std::atomic<int> walFrames_{0};
 
     // Shared; guarded by mutex_.
@@ -203,6 +208,7 @@ private:
     bool waitingAdded_ = false;
     int pendingCommits_ = 0;
     std::chrono::steady_clock::time_point firstPendingCommit_;
+    std::chrono::steady_clock::time_point countCheckpointAllowed_;
     uint64_t flushRequested_ = 0;
     uint64_t flushDone_ = 0;
     WaitingMap waiting_;

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scenes/demo/RunCounter.h"
@@ -29,20 +30,31 @@ struct Printed {
     std::vector<long long> balances;
 };
 
+// The number right after `prefix` in `line`, and where it ends.
+std::optional<std::pair<long long, size_t>> NumberAfter(const std::string& line,
+                                                        std::string_view prefix, size_t from = 0) {
+    const size_t at = line.find(prefix, from);
+    if (at == std::string::npos) return std::nullopt;
+    size_t end = at + prefix.size();
+    long long value = 0;
+    const size_t digits = end;
+    for (; end < line.size() && line[end] >= '0' && line[end] <= '9'; ++end)
+        value = value * 10 + (line[end] - '0');
+    if (end == digits) return std::nullopt;
+    return std::make_pair(value, end);
+}
+
 Printed Parse(const GameRun& run) {
-    static const std::regex runLine(R"(This is run number (\d+))");
-    static const std::regex currencyLine(R"(Currency: (\d+))");
-    static const std::regex balanceLine(R"(balance (\d+) -> (\d+))");
     Printed printed;
     for (const std::string& line : run.Lines()) {
-        std::smatch match;
-        if (std::regex_search(line, match, runLine)) {
-            printed.run = std::stoll(match[1]);
-        } else if (std::regex_search(line, match, currencyLine)) {
-            printed.balances.push_back(std::stoll(match[1]));
-        } else if (std::regex_search(line, match, balanceLine)) {
-            printed.balances.push_back(std::stoll(match[1]));
-            printed.balances.push_back(std::stoll(match[2]));
+        if (auto runs = NumberAfter(line, "This is run number ")) {
+            printed.run = runs->first;
+        } else if (auto currency = NumberAfter(line, "Currency: ")) {
+            printed.balances.push_back(currency->first);
+        } else if (auto before = NumberAfter(line, "balance ")) {
+            printed.balances.push_back(before->first);
+            if (auto after = NumberAfter(line, " -> ", before->second))
+                printed.balances.push_back(after->first);
         }
     }
     return printed;
