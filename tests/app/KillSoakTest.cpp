@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -23,11 +24,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// What a run printed that must never go backwards: the platform demo's run count, and every
-// balance the economy reported. The texts around them may change; these numbers stay.
+// What a run printed: the platform demo's run count, every balance the economy reported, and
+// whether it got as far as the shop, where coins are spent. The texts around the numbers may
+// change as the game grows; the numbers stay.
 struct Printed {
     std::optional<long long> run;
     std::vector<long long> balances;
+    bool spending = false;
 };
 
 // The number right after `prefix` in `line`, and where it ends.
@@ -47,6 +50,7 @@ std::optional<std::pair<long long, size_t>> NumberAfter(const std::string& line,
 Printed Parse(const GameRun& run) {
     Printed printed;
     for (const std::string& line : run.Lines()) {
+        if (line.starts_with("Shop: opened")) printed.spending = true;
         if (auto runs = NumberAfter(line, "This is run number ")) {
             printed.run = runs->first;
         } else if (auto currency = NumberAfter(line, "Currency: ")) {
@@ -60,19 +64,29 @@ Printed Parse(const GameRun& run) {
     return printed;
 }
 
-// The store as the killed game left it, checked on a copy so that the next run finds exactly
-// that: its integrity, and the value of a key (nullopt when there is none).
+// Keys whose value only ever grows: the run count, and unlocks and purchases (1 once made).
+bool OnlyGrows(const std::string& key) {
+    return key == RunCounter::kKey || key.starts_with("lockitem_") || key.ends_with("_quantity") ||
+           key.ends_with("_Bought");
+}
+
+// The store as the killed game left it, read from a copy so that the next run finds exactly
+// what the killed one left.
 struct StoreState {
-    std::string integrity;
-    std::optional<long long> runs;
-    std::optional<long long> balance;
+    std::string integrity = "ok";
+    std::map<std::string, std::string> values;
+
+    long long Number(const std::string& key) const {
+        auto found = values.find(key);
+        return found == values.end() ? 0 : std::stoll(found->second);
+    }
 };
 
 StoreState Inspect(const fs::path& data) {
-    TempDirectory copy;
-    const fs::path file = data / "settings.db";
     StoreState state;
-    if (!fs::exists(file)) return {"ok", {}, {}};
+    const fs::path file = data / "settings.db";
+    if (!fs::exists(file)) return state;
+    TempDirectory copy;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         if (fs::exists(WithSuffix(file, suffix)))
             fs::copy_file(WithSuffix(file, suffix),
@@ -81,14 +95,25 @@ StoreState Inspect(const fs::path& data) {
     RawDatabase db(copy.Path() / "settings.db");
     const auto integrity = db.Column("PRAGMA integrity_check");
     state.integrity = integrity && !integrity->empty() ? integrity->front() : "(no answer)";
-    auto value = [&](const std::string& key) -> std::optional<long long> {
-        const auto found = db.Column("SELECT value FROM settings WHERE key = '" + key + "'");
-        if (!found || found->empty()) return std::nullopt;
-        return std::stoll(found->front());
-    };
-    state.runs = value(RunCounter::kKey);
-    state.balance = value("shopcurrency");
+    const auto keys = db.Column("SELECT key FROM settings ORDER BY key");
+    const auto values = db.Column("SELECT value FROM settings ORDER BY key");
+    if (keys && values && keys->size() == values->size()) {
+        for (size_t i = 0; i < keys->size(); ++i)
+            state.values[(*keys)[i]] = (*values)[i];
+    }
     return state;
+}
+
+// Nothing that one state of the store held is missing from the next, and no value that only
+// grows went down.
+void ExpectNothingLost(const StoreState& before, const StoreState& after) {
+    for (const auto& [key, value] : before.values) {
+        auto found = after.values.find(key);
+        ASSERT_NE(found, after.values.end()) << "\"" << key << "\" vanished";
+        if (OnlyGrows(key)) {
+            ASSERT_GE(std::stoll(found->second), std::stoll(value)) << "\"" << key << "\"";
+        }
+    }
 }
 
 long EnvironmentNumber(const char* name, long fallback) {
@@ -110,19 +135,21 @@ TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
     // Whole runs first: they say how long a run takes (the shortest of them, so that most kills
     // land within a run), and that it prints what is checked.
     Clock::duration length = Clock::duration::max();
-    Printed first;
+    long long lastRun = 0;
     for (int i = 0; i < 3; ++i) {
         const GameRun whole = GameProcess(data, directory.Path()).Finish();
         ASSERT_TRUE(whole.Exited(0)) << whole.err;
-        first = Parse(whole);
-        ASSERT_TRUE(first.run) << whole.out;
-        ASSERT_FALSE(first.balances.empty()) << whole.out;
+        const Printed printed = Parse(whole);
+        ASSERT_TRUE(printed.run) << whole.out;
+        ASSERT_FALSE(printed.balances.empty()) << whole.out;
+        lastRun = *printed.run;
         length = std::min(length, whole.took);
     }
+    StoreState store = Inspect(data);
+    ASSERT_EQ(store.integrity, "ok");
 
-    long long lastRun = *first.run;
-    long long lastBalance = first.balances.back();
     long midRun = 0;
+    long long highestBalance = 0;
     std::mt19937 random(seed);
     std::uniform_int_distribution<long long> moment(0, length.count());
     for (long kill = 1; kill <= kills; ++kill) {
@@ -133,20 +160,28 @@ TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
         ASSERT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
         if (run.Killed()) ++midRun;
 
+        // The run started from what the last one left: its count one higher, its balance no
+        // lower (the web-shooter only adds before anything is spent).
         const Printed printed = Parse(run);
         if (printed.run) {
             ASSERT_GT(*printed.run, lastRun) << run.out;
             lastRun = *printed.run;
         }
         if (!printed.balances.empty()) {
-            ASSERT_GE(printed.balances.front(), lastBalance) << run.out;
-            lastBalance = printed.balances.back();
+            ASSERT_GE(printed.balances.front(), store.Number("shopcurrency")) << run.out;
+            highestBalance = std::max(highestBalance, printed.balances.back());
         }
-        // What was printed had been committed before it was printed.
-        const StoreState store = Inspect(data);
-        ASSERT_EQ(store.integrity, "ok");
-        ASSERT_GE(store.runs.value_or(0), lastRun);
-        ASSERT_GE(store.balance.value_or(0), lastBalance);
+
+        // What was printed had been committed before it was printed, and nothing that was
+        // stored before is gone.
+        const StoreState after = Inspect(data);
+        ASSERT_EQ(after.integrity, "ok");
+        ExpectNothingLost(store, after);
+        ASSERT_GE(after.Number(RunCounter::kKey), lastRun);
+        if (!printed.balances.empty() && !printed.spending) {
+            ASSERT_GE(after.Number("shopcurrency"), printed.balances.back()) << run.out;
+        }
+        store = after;
     }
 
     const GameRun last = GameProcess(data, directory.Path()).Finish();
@@ -155,14 +190,17 @@ TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
     ASSERT_TRUE(end.run);
     EXPECT_GT(*end.run, lastRun);
     ASSERT_FALSE(end.balances.empty());
-    EXPECT_GE(end.balances.front(), lastBalance);
+    EXPECT_GE(end.balances.front(), store.Number("shopcurrency"));
+    EXPECT_EQ(Inspect(data).Number("shopcurrency"), end.balances.back());
 
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf(
         "%ld kills (%ld during the run, %ld after it ended) in %.1f s; a whole run takes "
-        "%.1f ms; run count up to %lld, balance up to %lld; integrity ok after every kill\n",
+        "%.1f ms; run count up to %lld, balance up to %lld; %zu keys; integrity ok after every "
+        "kill\n",
         kills, midRun, kills - midRun, seconds,
-        std::chrono::duration<double, std::milli>(length).count(), *end.run, end.balances.back());
+        std::chrono::duration<double, std::milli>(length).count(), *end.run, highestBalance,
+        store.values.size());
 }
 
 }  // namespace
