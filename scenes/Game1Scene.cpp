@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/Game1Look.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/ShopContent.h"
 #include "scenes/game1/WebShooterContent.h"
@@ -13,7 +14,7 @@ namespace silkline {
 void RegisterGame1Scene(Runtime& runtime) {
     runtime.RegisterScene(kGame1Scene, [](Runtime& rt) {
         // The facade comes first: the economy controller reads its switches on creation.
-        BuildAdsContent(rt);
+        const AdsContent ads = BuildAdsContent(rt);
         const EconomyContent economy = BuildEconomyContent(rt);
         const WebShooterContent webShooter = BuildWebShooterContent(rt);
         // The selection opens the web-shooter's levels and shows its screen as the game panel.
@@ -30,6 +31,8 @@ void RegisterGame1Scene(Runtime& runtime) {
             // In the front page's bottom row, between "Featured" and "Rate the game".
             shop.open->SetLocalPosition(Vector3(0.0f, -740.0f, 0.0f));
         }
+        // How it all looks in the window: canvases, the dialogs' layer, the 3D levels.
+        BuildGame1Look(rt, ads, economy, webShooter, hub, shop);
         // Last, over everything.
         BuildLoadingScreenContent(rt);
     });

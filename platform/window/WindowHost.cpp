@@ -14,6 +14,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/input/InputAxes.h"
 #include "platform/input/ScreenPointer.h"
+#include "platform/opengl/GlFrameTarget.h"
 #include "platform/opengl/GlRenderer.h"
 #include "platform/render/ImageFile.h"
 #include "platform/screen/DeviceScreen.h"
@@ -58,6 +59,7 @@ struct WindowHost::State {
     SDL_GLContext context = nullptr;
     bool ownsSdl = false;
     std::unique_ptr<GlRenderer> renderer;
+    std::unique_ptr<GlFrameTarget> target;
     bool closed = false;
     uint64_t frames = 0;
     std::vector<float> frameMilliseconds;
@@ -250,6 +252,7 @@ struct WindowHost::State {
     void Draw() {
         int w = 0, h = 0;
         DrawableSize(w, h);
+        const bool intoTarget = target->Begin(w, h);
         renderer->Render(*runtime, w, h);
         if (SimulatedAdNetwork* network = Ads()) {
             renderer->BeginOverlay(w, h);
@@ -258,10 +261,12 @@ struct WindowHost::State {
         }
         if (screenshotFrame != 0 && frames + 1 == screenshotFrame) {
             std::string reason;
-            const std::vector<uint8_t> pixels = GlRenderer::ReadPixels(w, h);
+            const std::vector<uint8_t> pixels =
+                intoTarget ? target->ReadPixels() : GlRenderer::ReadPixels(w, h);
             screenshotResult =
                 ImageFile::WritePng(screenshotFile, w, h, pixels, &reason) ? "" : reason;
         }
+        target->Present();
     }
 
     // One frame: input, the game's frame (which draws), then the image to the screen.
@@ -337,6 +342,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const Options& op
     // Pacing comes from the display when it can; the frame loop sleeps otherwise.
     SDL_GL_SetSwapInterval(options.unpaced || options.hidden ? 0 : 1);
     state->renderer = std::make_unique<GlRenderer>(options.fontFile);
+    state->target = std::make_unique<GlFrameTarget>();
     if (!state->renderer->IsValid()) {
         state->renderer.reset();
         cleanup();
@@ -365,6 +371,7 @@ WindowHost::~WindowHost() {
         network->SetClosesByItself(true);
     // GL objects go while their context is still current.
     SDL_GL_MakeCurrent(state_->window, state_->context);
+    state_->target.reset();
     state_->renderer.reset();
     SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(state_->window);

@@ -174,12 +174,26 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheRunAndTheGameQuits) {
     EXPECT_EQ(counter.quits, 1);
 }
 
-TEST_F(WindowHostTest, TurningTheScreenReshapesTheWindow) {
+TEST_F(WindowHostTest, TurningTheScreenReshapesTheWindowAndTheWholeFrameIsDrawn) {
+    TempDirectory directory;
+    // A plate over the whole canvas: every pixel of the frame should show it.
+    SceneObject& ui = runtime().CreateObject("UI");
+    ui.Add<ScreenCanvas>();
+    Sprite& plate = runtime().CreateObject("Plate", &ui).Add<Sprite>();
+    plate.width = 5000.0f;
+    plate.height = 5000.0f;
     DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
     host->RunFrames(2);
     EXPECT_EQ(host->PixelWidth(), 960);
     EXPECT_EQ(host->PixelHeight(), 540);
     EXPECT_EQ(DeviceScreen::Current().Width(), 960);
+    host->RequestScreenshot(directory.Path() / "wide.png", host->FramesRun() + 1);
+    host->RunFrames(1);
+    std::optional<ImageFile::Pixels> image = ImageFile::ReadPng(directory.Path() / "wide.png");
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 960);
+    for (int x : {0, 500, 959})
+        EXPECT_GT(image->rgba[(static_cast<size_t>(270) * 960 + x) * 4], 200) << x;
     DeviceScreen::Current().SetOrientation(ScreenOrientation::Portrait);
     host->RunFrames(2);
     EXPECT_EQ(host->PixelWidth(), 540);

@@ -1,0 +1,95 @@
+#include "scenes/game1/Game1Look.h"
+
+#include "platform/core/Runtime.h"
+#include "platform/ui/ScreenCanvas.h"
+#include "platform/ui/Sprite.h"
+#include "scenes/game1/AdsContent.h"
+#include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/game1/ModalShade.h"
+#include "scenes/game1/ShopContent.h"
+#include "scenes/game1/WebShooterContent.h"
+#include "scenes/game1/WebShooterLook.h"
+
+namespace silkline {
+
+namespace {
+
+// How the canvases stack, bottom to top. The loading screen has its own, above all of these.
+constexpr int kHubOrder = 0;
+constexpr int kNoAdsOrder = 5;
+constexpr int kShopOrder = 10;
+constexpr int kBalanceOrder = 20;
+constexpr int kDialogOrder = 30;
+
+// The part's root goes onto a canvas of its own, keeping its place in UI units: a canvas counts
+// positions from itself, so a root that stands off the centre (a lone button) must hang below it.
+void Canvas(Runtime& runtime, const Ref<SceneObject>& root, int order) {
+    if (!root || root->FindInParents<ScreenCanvas>()) return;
+    SceneObject& layer = runtime.CreateObject(root->Name() + " layer");
+    layer.Add<ScreenCanvas>().sortingOrder = order;
+    root->SetParent(&layer, false);
+}
+
+// A dim veil under the hub, so that its cards and captions read well over the moving 3D view.
+void HubVeil(Runtime& runtime, const LevelSelectionContent& hub) {
+    if (!hub.selectPanel) return;
+    SceneObject& layer = runtime.CreateObject("Hub veil");
+    layer.Add<ScreenCanvas>().sortingOrder = kHubOrder - 1;
+    SceneObject& veil = runtime.CreateObject("Veil", &layer);
+    Sprite& dim = veil.Add<Sprite>();
+    dim.width = 6000.0f;
+    dim.height = 6000.0f;
+    dim.colour = Colour(0.03f, 0.04f, 0.09f, 0.45f);
+    dim.blocksTouches = false;
+    ModalShade& follow = layer.Add<ModalShade>();
+    follow.shade = Ref<SceneObject>(veil);
+    follow.dialogs = {hub.selectPanel};
+}
+
+// The dialogs leave the hub for a canvas of their own over everything, so that a dialog opened
+// from the shop shows over the shop's panel; a shade behind them dims the rest and takes the
+// touches that miss the dialog.
+void DialogLayer(Runtime& runtime, const EconomyContent& economy) {
+    SceneObject* dialogs =
+        economy.simpleLockDialog ? economy.simpleLockDialog->Parent().Get() : nullptr;
+    if (!dialogs) return;
+    SceneObject& layer = runtime.CreateObject("Dialog layer");
+    layer.Add<ScreenCanvas>().sortingOrder = kDialogOrder;
+    SceneObject& shade = runtime.CreateObject("Dialog shade", &layer);
+    Sprite& dim = shade.Add<Sprite>();
+    // Wider and taller than any window shape shows.
+    dim.width = 6000.0f;
+    dim.height = 6000.0f;
+    dim.colour = Colour(0.02f, 0.02f, 0.06f, 0.6f);
+    shade.Hide();
+    dialogs->SetParent(&layer, false);
+    // The video lock's picture in the middle of its dialog, between the message and the buttons.
+    if (economy.simpleLockDialog) {
+        SceneObject& icon = runtime.CreateObject("Icon", economy.simpleLockDialog.Get());
+        icon.SetLocalPosition(Vector3(0.0f, -30.0f, 0.0f));
+        Sprite& picture = icon.Add<Sprite>();
+        picture.image = "lock_video";
+        picture.width = 230.0f;
+        picture.height = 230.0f;
+    }
+    ModalShade& modal = layer.Add<ModalShade>();
+    modal.shade = Ref<SceneObject>(shade);
+    modal.dialogs = {economy.simpleLockDialog, economy.shopLockDialog, economy.rewardDialog};
+}
+
+}  // namespace
+
+void BuildGame1Look(Runtime& runtime, const AdsContent& ads, const EconomyContent& economy,
+                    const WebShooterContent& webShooter, const LevelSelectionContent& hub,
+                    const ShopContent& shop) {
+    Canvas(runtime, hub.root, kHubOrder);
+    HubVeil(runtime, hub);
+    Canvas(runtime, ads.noAdsButton, kNoAdsOrder);
+    Canvas(runtime, shop.root, kShopOrder);
+    Canvas(runtime, economy.root, kBalanceOrder);
+    DialogLayer(runtime, economy);
+    BuildWebShooterLook(runtime, webShooter);
+}
+
+}  // namespace silkline
