@@ -46,12 +46,14 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
 // Warnings about stored values of the wrong type: a file full of junk must not flood the log.
 constexpr int kNamedWarnings = 20;
 
-// The WAL is kept this far ahead of its last frame in written blocks (see ReserveWal), topped up
-// by one chunk at a time.
+// The WAL is kept this far ahead of its last frame in written blocks (see ReserveWal): opening
+// writes what a checkpoint period of single-page commits fills, later sets top it up by a chunk
+// small enough that writing it stays well within a frame's millisecond.
 constexpr int64_t kWalHeaderBytes = 32;
 constexpr int64_t kWalLowWater = 256 * 1024;
 constexpr size_t kZeroBlock = 64 * 1024;
-constexpr size_t kWalChunkBlocks = 8;
+constexpr int kWalChunkBlocks = 4;
+constexpr int kWalOpeningBlocks = 16;
 const std::array<char, kZeroBlock> kZeros{};
 
 // How long the background thread waits for a lock in one attempt at writing what waits in
@@ -503,7 +505,7 @@ SqliteStore::OpenResult SqliteStore::Open(std::string& reason) {
     sqlite3_busy_handler(frame_.get(), &SqliteStore::WaitOnFrame, this);
     sqlite3_wal_hook(frame_.get(), &SqliteStore::CountWalFrames, this);
     sqlite3_wal_hook(background_.get(), &SqliteStore::CountWalFrames, this);
-    ReserveWal();
+    ReserveWal(kWalOpeningBlocks);
     return OpenResult::Opened;
 }
 
@@ -812,7 +814,7 @@ bool SqliteStore::Commit(std::string_view key) {
     if (code == SQLITE_DONE) {
         sqlite3_reset(statement);
         NoteCommit();
-        ReserveWal();
+        ReserveWal(kWalChunkBlocks);
         return true;
     }
     if (!writeFailing_) {
@@ -856,7 +858,7 @@ void SqliteStore::NoteCommit() {
     if (wake) wake_.notify_one();
 }
 
-void SqliteStore::ReserveWal() {
+void SqliteStore::ReserveWal(int blocks) {
     // A commit that appends to the WAL past its end makes the file system allocate a block and
     // grow the file, which costs a commit about a third more than overwriting a block that is
     // already there. SQLite reuses the WAL from its start only once a checkpoint has copied all
@@ -887,15 +889,15 @@ void SqliteStore::ReserveWal() {
         walFd_ = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     }
     if (walFd_ >= 0 && ::fstat(walFd_, &opened) == 0 && S_ISREG(opened.st_mode)) {
-        std::array<iovec, kWalChunkBlocks> blocks;
-        for (iovec& block : blocks)
+        std::array<iovec, kWalOpeningBlocks> zeros;
+        for (iovec& block : zeros)
             block = iovec{const_cast<char*>(kZeros.data()), kZeros.size()};
         const ssize_t written =
-            ::pwritev(walFd_, blocks.data(), static_cast<int>(blocks.size()), opened.st_size);
+            ::pwritev(walFd_, zeros.data(), std::min(blocks, kWalOpeningBlocks), opened.st_size);
         walReserved_ = opened.st_size + std::max<ssize_t>(written, 0);
     } else {
         // Nothing to reserve into: do not try again before the WAL has grown by a chunk.
-        walReserved_ = used + static_cast<int64_t>(kZeroBlock * kWalChunkBlocks);
+        walReserved_ = used + static_cast<int64_t>(kZeroBlock) * blocks;
     }
     if (sqlite3_step(commit_.get()) != SQLITE_DONE) {
         sqlite3_reset(commit_.get());

@@ -158,7 +158,7 @@ private:
     bool Commit(std::string_view key);
     void Defer(std::string_view key, Value value);
     void NoteCommit();
-    void ReserveWal();
+    void ReserveWal(int blocks);
 
     static int WaitOnFrame(void* store, int count);
     static int CountWalFrames(void* store, sqlite3* db, const char* name, int frames);
