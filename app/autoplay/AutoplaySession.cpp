@@ -6,6 +6,7 @@
 #include "app/autoplay/FlightAutoplay.h"
 #include "app/autoplay/JourneyAutoplay.h"
 #include "app/autoplay/ShopAutoplay.h"
+#include "app/autoplay/SwingAutoplay.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
@@ -40,6 +41,8 @@ void PlayGame1(AutoplayDriver& driver) {
     PlayShop(driver);
     driver.Say("");
     PlayFlight(driver);
+    driver.Say("");
+    PlaySwing(driver);
 }
 
 }  // namespace silkline

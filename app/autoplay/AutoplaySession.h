@@ -10,7 +10,8 @@ void PlayDemo(AutoplayDriver& driver);
 void LoadAndWait(AutoplayDriver& driver, const char* scene);
 // The game from the hub of "game 1" as a player goes through it: the journey (the level
 // selection, the web-shooter up to a super shot, the landscape scene and back), the ads (an item
-// unlocked by a video, a paid video reward), the shop, and the disaster flight twice.
+// unlocked by a video, a paid video reward), the shop, the disaster flight twice and the web
+// swing.
 void PlayGame1(AutoplayDriver& driver);
 
 }  // namespace silkline

@@ -1,0 +1,416 @@
+#include "scenes/game/SwingContent.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "game/controls/CustomInputTracking.h"
+#include "game/controls/HelpRotation.h"
+#include "game/presentation/LoadLevelOnClickAsync.h"
+#include "game/presentation/SceneNames.h"
+#include "platform/animation/PoseStateMachine.h"
+#include "platform/core/Runtime.h"
+#include "platform/input/TouchInputSystem.h"
+#include "platform/input/TouchPad.h"
+#include "platform/physics/CapsuleVolume.h"
+#include "platform/physics/SimulatedBody.h"
+#include "platform/render/MeshDrawable.h"
+#include "platform/render/MeshGeometry.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/render/TwoPointLine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyframeCurve.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/ScreenCanvas.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TouchArea.h"
+#include "platform/viewer/ViewFrameEffect.h"
+#include "scenes/SceneContent.h"
+#include "scenes/game/WalkerControlsForMode.h"
+#include "scenes/game1/SceneSounds.h"
+
+namespace silkline {
+
+namespace {
+
+const Colour kSky{0.58f, 0.72f, 0.9f, 1.0f};
+
+// The player starts at the south end of the road x = 0, looking north up it.
+const Vector3 kStart{0.0f, 0.92f, -104.0f};
+
+std::shared_ptr<SurfaceMaterial> Material(const Colour& colour, const char* texture = nullptr) {
+    auto material = std::make_shared<SurfaceMaterial>();
+    material->colour = colour;
+    if (texture) material->mainTexture = TextureLibrary::Current().Find(texture);
+    return material;
+}
+
+MeshDrawable& Mesh(Runtime& runtime, const char* name, SceneObject& parent,
+                   std::shared_ptr<const MeshGeometry> mesh, const Vector3& at,
+                   std::shared_ptr<SurfaceMaterial> material) {
+    SceneObject& object = runtime.CreateObject(name, &parent);
+    object.SetLocalPosition(at);
+    MeshDrawable& drawable = object.Add<MeshDrawable>();
+    drawable.mesh = std::move(mesh);
+    drawable.SetSharedMaterial(std::move(material));
+    return drawable;
+}
+
+// A flat control in the viewer's world-space canvas: a picture the gaze can rest on.
+SceneObject& GazeControl(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
+                         float width, float height, std::shared_ptr<SurfaceMaterial> look) {
+    look->blend = SurfaceMaterial::Blend::Transparent;
+    look->lit = false;
+    look->fogged = false;
+    MeshDrawable& drawable =
+        Mesh(runtime, name, parent, MeshGeometry::Quad(width, height), at, std::move(look));
+    TouchArea& area = drawable.Object().Add<TouchArea>();
+    area.width = width;
+    area.height = height;
+    return drawable.Object();
+}
+
+// ---- the screen UI, laid out for the landscape screen: 1920 x 1080 units around its centre
+
+SceneObject& Canvas(Runtime& runtime, const char* name, int order) {
+    SceneObject& object = runtime.CreateObject(name);
+    ScreenCanvas& canvas = object.Add<ScreenCanvas>();
+    canvas.referenceWidth = 1920.0f;
+    canvas.referenceHeight = 1080.0f;
+    canvas.sortingOrder = order;
+    return object;
+}
+
+Label& Text(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
+            std::string text, float size, const Colour& colour = Colour::White()) {
+    SceneObject& object = runtime.CreateObject(name, &parent);
+    object.SetLocalPosition(at);
+    Label& label = object.Add<Label>();
+    label.SetText(std::move(text));
+    label.fontSize = size;
+    label.colour = colour;
+    return label;
+}
+
+Sprite& Picture(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
+                float width, float height, const char* image,
+                const Colour& colour = Colour::White()) {
+    SceneObject& object = runtime.CreateObject(name, &parent);
+    object.SetLocalPosition(at);
+    Sprite& sprite = object.Add<Sprite>();
+    if (image) sprite.SetImage(image);
+    sprite.width = width;
+    sprite.height = height;
+    sprite.colour = colour;
+    return sprite;
+}
+
+SceneObject& Control(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
+                     float width, float height, const char* image, const char* caption = nullptr,
+                     float captionSize = 44.0f) {
+    SceneObject& object = Picture(runtime, name, parent, at, width, height, image).Object();
+    TouchArea& area = object.Add<TouchArea>();
+    area.width = width;
+    area.height = height;
+    object.Add<Button>();
+    if (caption) Text(runtime, "Caption", object, {0.0f, 0.0f, 0.0f}, caption, captionSize);
+    return object;
+}
+
+// The way in, on one of the flight's screens.
+SceneObject& Entry(Runtime& runtime, const Ref<SceneObject>& panel, const Vector3& at,
+                   SwingLauncher& launcher) {
+    SceneObject& entry = Control(runtime, "Web swing", *panel, at, 150.0f, 150.0f, "swing_entry");
+    Text(runtime, "Name", entry, {0.0f, -105.0f, 0.0f}, "Web swing", 36.0f);
+    entry.Find<Button>()->onClick.Subscribe(&launcher, &SwingLauncher::Open);
+    return entry;
+}
+
+// The player: a walking capsule with the spider, the pull along the web, the head with the
+// camera and the pieces each control mode switches, the hand that fires.
+struct Rig {
+    Ref<SceneObject> player;
+    Ref<SceneObject> head;
+    Ref<SceneObject> hand;
+    Ref<SceneObject> webStart;
+    Ref<SceneObject> viewerControls;
+    Ref<SceneObject> viewerHud;
+};
+
+Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
+    Rig rig;
+    SceneObject& player = runtime.CreateObject("Player", &parent);
+    player.SetTag("Player");
+    player.SetLocalPosition(kStart);
+    rig.player = player;
+    CapsuleVolume& capsule = player.Add<CapsuleVolume>();
+    capsule.radius = 0.4f;
+    capsule.height = 1.8f;
+    player.Add<SimulatedBody>().kinematic = true;
+    // The spider steps before the walker: a shot pulls from where the player stood, and the
+    // walker's own move in that step already obeys what the shot set.
+    Spider& spider = player.Add<Spider>();
+    FirstPersonWalker& walker = player.Add<FirstPersonWalker>();
+    walker.walkSpeed = 5.0f;
+    walker.runSpeed = 8.0f;
+    walker.controls = &WalkerControlsForMode;
+    PositionTween& pull = player.Add<PositionTween>();
+    pull.duration = kPullSeconds;
+    pull.ignoreTimeScale = false;
+    pull.playOnEnable = false;
+    pull.SetEnabled(false);
+    // Away briskly, easing in at the end.
+    pull.curve = KeyframeCurve({{0.0f, 0.0f, 1.6f, 1.6f}, {1.0f, 1.0f, 0.4f, 0.4f}});
+    pull.onFinished.Subscribe(&spider, &Spider::EndTween);
+    content.spider = spider;
+    content.walker = walker;
+    content.pull = pull;
+
+    SceneObject& head = runtime.CreateObject("Head", &player);
+    head.SetLocalPosition({0.0f, 0.7f, 0.0f});
+    rig.head = head;
+    walker.view = head;
+    ViewCamera& eyes = head.Add<ViewCamera>();
+    eyes.fieldOfView = 70.0f;
+    eyes.nearPlane = 0.05f;
+    eyes.farPlane = 600.0f;
+    eyes.background = kSky;
+    content.camera = eyes;
+    GyroController& gyro = head.Add<GyroController>();
+    gyro.SetEnabled(false);  // until its mode switches it on
+    gyro.takeParentRotation = true;
+    gyro.debug = false;
+    content.gyroscopeCamera = gyro;
+    head.Add<CustomInputTracking>();
+    head.Add<CustomInputTracking>();
+    head.Add<ViewFrameEffect>();
+    StereoViewer& viewer = head.Add<StereoViewer>();
+    viewer.SetEnabled(false);
+    content.viewer = viewer;
+    content.head = head;
+
+    // The hand with the web-shooter, low on the right, and the web's start at its nozzle.
+    SceneObject& hand = runtime.CreateObject("Hand", &head);
+    hand.SetLocalPosition({0.26f, -0.28f, 0.5f});
+    Mesh(runtime, "Glove", hand, MeshGeometry::Box({0.09f, 0.07f, 0.16f}), {0.0f, 0.0f, 0.0f},
+         Material({0.72f, 0.12f, 0.14f}));
+    Mesh(runtime, "Shooter", hand, MeshGeometry::Box({0.05f, 0.04f, 0.08f}), {0.0f, 0.05f, 0.02f},
+         Material({0.78f, 0.8f, 0.84f}));
+    PoseStateMachine& recoil = hand.Add<PoseStateMachine>();
+    recoil.states = {{"Ready", {}, 0.12f, 0.0f, ""},
+                     {"Recoil",
+                      {{"", {0.0f, 0.02f, -0.06f}, {-18.0f, 0.0f, 0.0f}, Vector3::One()}},
+                      0.05f,
+                      0.08f,
+                      "Ready"}};
+    recoil.transitions = {{"Fire", "", "Recoil"}};
+    SceneObject& nozzle = runtime.CreateObject("Web start", &hand);
+    nozzle.SetLocalPosition({0.0f, 0.05f, 0.08f});
+    rig.hand = hand;
+    rig.webStart = nozzle;
+    content.hand = hand;
+    spider.NetSound = LoadSceneSound("Swing", kWebSwingSound);
+    spider.Bandit = LoadSceneSound("Swing", kBanditCaughtSound);
+    spider.MaxDistance = kWebReach;
+    spider.From = nozzle;
+    spider.anim = recoil;
+
+    // The viewer's controls: the reticle straight ahead fires, the move button below the view
+    // (held level) walks while it is pressed.
+    SceneObject& viewerControls = runtime.CreateObject("Viewer controls", &head);
+    viewerControls.Hide();
+    rig.viewerControls = viewerControls;
+    SceneObject& reticle = GazeControl(runtime, "Fire reticle", viewerControls, {0.0f, 0.0f, 3.0f},
+                                       0.3f, 0.3f, Material(Colour::White(), "swing_crosshair"));
+    reticle.Add<Button>();
+    content.viewerFire = reticle;
+    SceneObject& hud = runtime.CreateObject("Viewer HUD", &head);
+    hud.Add<HelpRotation>().target = head;
+    rig.viewerHud = hud;
+    SceneObject& move = GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.35f, 0.2f,
+                                    Material({0.3f, 0.8f, 0.4f, 0.85f}));
+    move.Add<PointerEvents>();
+    move.Hide();
+    content.viewerMove = move;
+    return rig;
+}
+
+}  // namespace
+
+SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
+    SwingContent content;
+    SceneObject& root = runtime.CreateObject("Web swing");
+    SwingLauncher& launcher = runtime.CreateObject("Swing launcher", &root).Add<SwingLauncher>();
+    content.launcher = launcher;
+
+    // ---- the world, hidden until the player goes there
+    SceneObject& world = runtime.CreateObject("Swing world", &root);
+    world.Hide();
+    content.city = BuildSwingCity(runtime, world);
+    Rig rig = BuildPlayer(runtime, world, content);
+    content.player = rig.player;
+
+    SceneObject& web = runtime.CreateObject("Web", &world);
+    web.SetLocalPosition(kStart);
+    TwoPointLine& line = web.Add<TwoPointLine>();
+    line.width = 0.035f;
+    line.colour = Colour(0.95f, 0.97f, 1.0f, 1.0f);
+    line.SetSharedMaterial(Material(Colour::White()));
+    line.OwnMaterial(0).lit = false;
+    line.SetShown(false);
+    Mesh(runtime, "Web ball", web, MeshGeometry::Sphere(0.12f, 12, 8), {0.0f, 0.0f, 0.0f},
+         Material({0.95f, 0.96f, 1.0f}));
+    SpiderNet& net = web.Add<SpiderNet>();
+    net.Hand = rig.hand;
+    content.spider->Net = net;
+    content.web = net;
+
+    // ---- the screen: the mode choice, the swing's HUD, and the touch controls
+    SceneObject& ui = Canvas(runtime, "Swing UI", 2);
+    ui.Hide();
+    SceneObject& modePanel = runtime.CreateObject("Swing mode panel", &ui);
+    Picture(runtime, "Shade", modePanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
+            Colour(0.04f, 0.05f, 0.09f, 0.78f));
+    Text(runtime, "Question", modePanel, {0.0f, 330.0f, 0.0f}, "How will you swing?", 64.0f);
+    struct Mode {
+        const char* name;
+        const char* icon;
+        float x;
+        Ref<SceneObject>* slot;
+        void (SwingLauncher::*choose)();
+    };
+    const Mode modes[] = {
+        {"Touch", "flight_mode_touch", -450.0f, &content.touchButton, &SwingLauncher::ChooseTouch},
+        {"Gyroscope", "flight_mode_gyroscope", 0.0f, &content.gyroscopeButton,
+         &SwingLauncher::ChooseGyroscope},
+        {"Cardboard", "flight_mode_cardboard", 450.0f, &content.cardboardButton,
+         &SwingLauncher::ChooseCardboard}};
+    for (const Mode& mode : modes) {
+        SceneObject& button = Control(runtime, mode.name, modePanel, {mode.x, 20.0f, 0.0f}, 300.0f,
+                                      300.0f, mode.icon);
+        Text(runtime, "Name", modePanel, {mode.x, -190.0f, 0.0f}, mode.name, 48.0f);
+        button.Find<Button>()->onClick.Subscribe(&launcher, mode.choose);
+        *mode.slot = button;
+    }
+    Label& notSupported = Text(runtime, "No gyroscope", modePanel, {0.0f, -260.0f, 0.0f},
+                               "This device has no gyroscope", 34.0f, Colour(1.0f, 0.6f, 0.5f));
+    notSupported.Object().Hide();
+    content.modePanel = modePanel;
+
+    SceneObject& hud = runtime.CreateObject("Swing HUD", &ui);
+    Picture(runtime, "Crosshair", hud, {0.0f, 0.0f, 0.0f}, 72.0f, 72.0f, "swing_crosshair");
+    SceneObject& balance = runtime.CreateObject("Balance", &hud);
+    balance.SetLocalPosition({760.0f, 470.0f, 0.0f});
+    Picture(runtime, "Coin", balance, {-110.0f, 0.0f, 0.0f}, 64.0f, 64.0f, "coin");
+    Label& amount = Text(runtime, "Amount", balance, {20.0f, 0.0f, 0.0f}, "0", 48.0f);
+    content.balanceLabel = amount;
+    SceneObject& back = Control(runtime, "Back to the flight", hud, {-860.0f, 440.0f, 0.0f}, 120.0f,
+                                120.0f, "button_back");
+    back.Add<LoadLevelOnClickAsync>().levelName = kLandscapeSceneName;
+    content.backButton = back;
+
+    SceneObject& touchCanvas = Canvas(runtime, "Swing touch canvas", 1);
+    touchCanvas.Hide();
+    // Dragging anywhere but on the pad and the fire button turns the view.
+    SceneObject& look = runtime.CreateObject("Look area", &touchCanvas);
+    TouchArea& lookArea = look.Add<TouchArea>();
+    lookArea.width = 1920.0f;
+    lookArea.height = 1080.0f;
+    LookDragArea& drag = look.Add<LookDragArea>();
+    content.walker->lookArea = drag;
+    content.lookArea = look;
+    SceneObject& pad = runtime.CreateObject("Touch pad", &touchCanvas);
+    pad.SetLocalPosition({-700.0f, -300.0f, 0.0f});
+    Sprite& ring = pad.Add<Sprite>();
+    ring.SetImage("gauge_ring");
+    ring.width = 300.0f;
+    ring.height = 300.0f;
+    ring.colour = Colour(1.0f, 1.0f, 1.0f, 0.6f);
+    TouchArea& padArea = pad.Add<TouchArea>();
+    padArea.width = 300.0f;
+    padArea.height = 300.0f;
+    TouchPad& touchPad = pad.Add<TouchPad>();
+    touchPad.radius = 150.0f;
+    content.touchPad = pad;
+    SceneObject& fire = Control(runtime, "Fire", touchCanvas, {720.0f, -300.0f, 0.0f}, 260.0f,
+                                260.0f, "swing_fire");
+    fire.Find<Button>()->onClick.Subscribe(content.spider.Get(), &Spider::Fire);
+    content.fireButton = fire;
+    Text(runtime, "Hint", touchCanvas, {0.0f, -470.0f, 0.0f},
+         "Drag to look, the pad to walk, the web to swing", 32.0f, Colour(1.0f, 1.0f, 1.0f, 0.7f));
+
+    // ---- the swing's control modes: its own manager, made when the world is first shown, so
+    // that until then the flight's is the scene's
+    SceneObject& touchEvents = runtime.CreateObject("Swing touch events", &world);
+    touchEvents.Add<TouchInputSystem>();
+    // Both event systems start on, as the flight's do: touch mode hides the gaze's, the
+    // viewer's mode the touch one.
+    SceneObject& gazeEvents = runtime.CreateObject("Swing gaze events", &world);
+    GazeInputSystem& gaze = gazeEvents.Add<GazeInputSystem>();
+    gaze.eyes = content.camera;
+    gaze.canvases = {rig.viewerControls, rig.viewerHud};
+    gaze.maxDistance = 5.0f;
+    content.gaze = gaze;
+
+    SceneObject& controlsObject = runtime.CreateObject("Swing control modes", &world);
+    ManagementControl& manager = controlsObject.Add<ManagementControl>();
+    SceneObject& head = *rig.head;
+    auto trackers = head.FindAll<CustomInputTracking>();
+    manager.notSupported = notSupported.Object();
+    manager.eventSystemTouch = touchEvents;
+    manager.touchCanvas = touchCanvas;
+    manager.touchScript = touchPad;
+    manager.gyroScript = content.gyroscopeCamera;
+    manager.gyroscopeInputTrackers = Ref<CustomInputTracking>(trackers[0]);
+    manager.frameEffect = Ref<ViewFrameEffect>(head.Find<ViewFrameEffect>());
+    manager.eventSystemCardboard = gazeEvents;
+    manager.cardboardCanvas = rig.viewerControls;
+    manager.cardboardMoveButton = content.viewerMove;
+    manager.cardboardInputTrackers = Ref<CustomInputTracking>(trackers[1]);
+    manager.helpRotator = Ref<HelpRotation>(rig.viewerHud->Find<HelpRotation>());
+    content.controls = manager;
+    content.viewerFire->Find<Button>()->onClick.Subscribe(&manager,
+                                                          &ManagementControl::CardBoardFire);
+    PointerEvents& moveEvents = *content.viewerMove->Find<PointerEvents>();
+    moveEvents.onDown.Subscribe(&manager, &ManagementControl::CardboardMove);
+    moveEvents.onUp.Subscribe(&manager, &ManagementControl::CardboardStop);
+
+    // ---- the way in from the flight's screens, and what the swing takes over from it
+    launcher.manager = manager;
+    launcher.viewer = content.viewer;
+    launcher.city = world;
+    launcher.ui = ui;
+    launcher.modePanel = modePanel;
+    launcher.hud = hud;
+    launcher.economy = flight.economy;
+    launcher.balanceLabel = amount;
+    if (DD_Select* select = flight.select.Get()) {
+        if (select->selectContainer) {
+            content.carouselEntry =
+                Entry(runtime, select->selectContainer, {-620.0f, -400.0f, 0.0f}, launcher);
+            launcher.flightParts.push_back(select->selectContainer->Parent());
+        }
+        if (select->controlContainer) {
+            content.controlChoiceEntry =
+                Entry(runtime, select->controlContainer, {760.0f, 400.0f, 0.0f}, launcher);
+        }
+        if (select->endGameContainer) {
+            content.gameOverEntry =
+                Entry(runtime, select->endGameContainer, {0.0f, -440.0f, 0.0f}, launcher);
+        }
+    }
+    if (flight.touchPad) launcher.flightParts.push_back(flight.touchPad->Parent());
+    if (DD_Game* game = flight.game.Get()) {
+        launcher.flightParts.push_back(game->Select);
+        launcher.flightParts.push_back(game->Game);
+    }
+    if (ManagementControl* flightControls = flight.controls.Get()) {
+        launcher.flightParts.push_back(flightControls->eventSystemTouch);
+        launcher.flightParts.push_back(flightControls->eventSystemCardboard);
+    }
+
+    root.Add<SceneContent<SwingContent>>().content = content;
+    return content;
+}
+
+}  // namespace silkline

@@ -1,0 +1,106 @@
+#include "app/autoplay/SwingAutoplay.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay/AutoplayDriver.h"
+#include "platform/render/SceneFog.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneContent.h"
+#include "scenes/game/SwingContent.h"
+#include "tests/support/PlatformTest.h"
+
+namespace silkline::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+class SwingAutoplayTest : public PlatformTest {
+protected:
+    std::string Play() {
+        store().SetInt("shopcurrency", 1000);
+        RegisterGameScenes(runtime());
+        std::ostringstream out;
+        AutoplayDriver driver(runtime(), out);
+        PlaySwing(driver);
+        return out.str();
+    }
+};
+
+// The swing as `silkline --headless` plays it at 60 frames a second.
+TEST_F(SwingAutoplayTest, SwingsCatchesWalksThroughTheHazeAndKnocksTheCrates) {
+    const std::string text = Play();
+    EXPECT_THAT(text, HasSubstr("Web swing, from the flight's carousel\n"
+                                "  Balance 1000; fog density 0.0040, colour (0.72, 0.78, 0.86)\n"
+                                "  Web at the tower struck (9.00, 10.00, -84.00)\n"
+                                "  Pull ended at (7.00, 10.00, -84.00); clinging at (7.00, 10.00, "
+                                "-84.00)\n"
+                                "  Web at the road struck (0.00, 0.02, -70.00)\n"
+                                "  Pull ended at (0.00, 0.77, -70.00); standing at (0.00, 0.92, "
+                                "-70.00)\n"
+                                "  Caught Bandit 1 (Caught): +300, balance 1300\n"))
+        << text;
+    EXPECT_THAT(text, HasSubstr("  Into the Haze at (0.00, 0.92, -40.")) << text;
+    EXPECT_THAT(text, HasSubstr("  Five seconds on, the crate is gone\n")) << text;
+    EXPECT_THAT(text, HasSubstr("  Balance 1300\n")) << text;
+}
+
+// The session above, hashed at its end: where the player and the view are, the fog, where the
+// web struck last, the balance, and every loose object, bandit and car of the city (what the
+// physics world did with them). Bullet gives the same result for the same inputs and step, so a
+// change of any of these changes the hash.
+TEST_F(SwingAutoplayTest, TheScriptedSessionEndsInTheGoldenState) {
+    Play();
+    const std::optional<SwingContent> found = SceneContent<SwingContent>::Find(runtime());
+    ASSERT_TRUE(found);
+    const SwingContent& swing = *found;
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    auto mixPose = [&](const Ref<SceneObject>& object) {
+        const bool there = static_cast<bool>(object);
+        mix(&there, sizeof there);
+        if (!there) return;
+        const Vector3 at = object->Position();
+        const Quaternion facing = object->Rotation();
+        mix(&at, sizeof at);
+        mix(&facing, sizeof facing);
+    };
+    mixPose(swing.player);
+    mixPose(swing.head);
+    const SceneFog& fog = SceneFog::Current();
+    mix(&fog.colour, sizeof fog.colour);
+    mix(&fog.density, sizeof fog.density);
+    mix(&swing.web->to, sizeof swing.web->to);
+    const int32_t balance = swing.launcher->economy->currency;
+    mix(&balance, sizeof balance);
+    for (const auto& loose : swing.city.looseObjects)
+        mixPose(loose ? Ref<SceneObject>(loose->Object()) : Ref<SceneObject>());
+    for (const auto& bandit : swing.city.bandits) {
+        mixPose(Ref<SceneObject>(bandit->Object()));
+        mix(bandit->Anim->CurrentState().data(), bandit->Anim->CurrentState().size());
+    }
+    for (const auto& car : swing.city.cars)
+        mixPose(car);
+    EXPECT_EQ(balance, 1300);
+    EXPECT_EQ(hash, 12550059651030229298ull) << "golden value";
+}
+
+TEST_F(SwingAutoplayTest, SaysSoWithoutTheLandscapeScene) {
+    std::ostringstream out;
+    AutoplayDriver driver(runtime(), out);
+    PlaySwing(driver);
+    EXPECT_THAT(out.str(), HasSubstr("The web swing is not on the flight's screens\n"));
+}
+
+}  // namespace
+}  // namespace silkline::testing
