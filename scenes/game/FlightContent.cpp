@@ -590,6 +590,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     FlightLaunch& launch = runtime.CreateObject("Flight launch", &root).Add<FlightLaunch>();
     launch.game = game;
     launch.select = select;
+    launch.viewer = viewer;
     content.launch = launch;
     leave.Find<Button>()->onClick.Subscribe(&launch, &FlightLaunch::DropCarrier);
 

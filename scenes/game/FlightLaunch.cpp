@@ -21,7 +21,10 @@ void FlightLaunch::OnStarted() {
 }
 
 void FlightLaunch::OnFrame() {
-    if (takenOff_ || !game || game->gameState != GameState::Selected) return;
+    if (!game) return;
+    if (game->gameState == GameState::Ended && viewer && viewer->IsEnabled())
+        viewer->SetEnabled(false);
+    if (takenOff_ || game->gameState != GameState::Selected) return;
     if (game->TimeLeftToStart() > 0.0f) {
         countdownOverFrame_ = 0;
         return;

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PositionTween.h"
+#include "platform/viewer/StereoViewer.h"
 
 namespace silkline {
 
@@ -18,11 +19,15 @@ namespace silkline {
 //     control choice;
 //   - in the frame after the countdown is over (at once outside the viewer, after the player
 //     has looked at the start target for its time inside), the flight takes off: its state
-//     becomes Starded and the climb begins.
+//     becomes Starded and the climb begins;
+//   - at game over, the flight switches the viewer's device back to "None", which only waits a
+//     frame: the scene takes the phone out of the viewer itself, so that the game-over panel is
+//     a screen the player can touch again.
 class FlightLaunch : public Component {
 public:
     Ref<DD_Game> game;
     Ref<DD_Select> select;
+    Ref<StereoViewer> viewer;
 
     bool HasTakenOff() const { return takenOff_; }
     // Bound to the way back to the hub: a player who leaves without boarding takes the carrier

@@ -217,6 +217,8 @@ TEST_F(FlightSceneTest, InTheViewerTheFlightTakesOffAfterTheLookAtTheStartTarget
     FlyToTheEnd(flight);
     EXPECT_EQ(Balance(), before + kFlightReward);
     EXPECT_TRUE(flight.select->endGameContainer->IsShown());
+    Step();
+    EXPECT_FALSE(flight.viewer->IsActiveAndEnabled()) << "out of the viewer for the panel";
 }
 
 TEST_F(FlightSceneTest, InGyroscopeModeTheViewFollowsThePhoneAndTheAirliner) {

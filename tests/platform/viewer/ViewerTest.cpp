@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Quaternion.h"
 #include "platform/sensors/Gyroscope.h"
 #include "platform/sensors/ScriptedGyroscope.h"
+#include "platform/sensors/SimulatedPhone.h"
 #include "platform/viewer/StereoViewer.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "tests/support/PlatformTest.h"
@@ -72,6 +75,28 @@ TEST_F(StereoViewerTest, EachEyeSitsToItsSideAndDrawsIntoItsHalf) {
     EXPECT_EQ(viewer.EyePosition(StereoViewer::Eye::Right), Vector3(1.0f, 2.0f, 2.95f));
     EXPECT_EQ(StereoViewer::EyeViewport(StereoViewer::Eye::Right).x, 0.5f);
     EXPECT_EQ(StereoViewer::EyeViewport(StereoViewer::Eye::Left).width, 0.5f);
+}
+
+TEST_F(StereoViewerTest, TheSimulatedPhoneTurnsTheHeadTheWayTheMouseDrags) {
+    auto owned = std::make_unique<SimulatedPhone>();
+    SimulatedPhone& simulated = *owned;
+    Gyroscope::Install(runtime(), std::move(owned));
+    EXPECT_TRUE(Gyroscope::Current().IsSupported());
+    head.Add<StereoViewer>();
+    Step();
+    EXPECT_EQ(head.LocalRotation(), Quaternion::Identity()) << "held upright: straight ahead";
+
+    simulated.Drag(360.0f, 0.0f);  // 90 degrees to the right
+    Step();
+    EXPECT_EQ(head.LocalRotation() * Vector3::Forward(), Vector3::Right());
+    simulated.Drag(-360.0f, -120.0f);  // back, and 30 degrees up
+    Step();
+    EXPECT_NEAR((head.LocalRotation() * Vector3::Forward()).y, 0.5f, 1e-4f);
+    simulated.Drag(0.0f, -10000.0f);
+    EXPECT_EQ(simulated.Pitch(), 80.0f) << "never over the top";
+    simulated.Reset();
+    Step();
+    EXPECT_EQ(head.LocalRotation(), Quaternion::Identity());
 }
 
 }  // namespace
