@@ -39,9 +39,9 @@ void CanvasPass::RefreshFont() {
         font_.Pixels() ? GlTextureCache::Upload(font_.Width(), font_.Height(), font_.Pixels()) : 0;
 }
 
-void CanvasPass::Begin(int width, int height) {
+void CanvasPass::Begin(int width, int height, int originX) {
     glDisable(GL_DEPTH_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(originX, 0, width, height);
     batch_.Begin(Matrix4::Orthographic(0.0f, static_cast<float>(width), static_cast<float>(height),
                                        0.0f, -1.0f, 1.0f));
 }

@@ -26,8 +26,9 @@ public:
     CanvasPass(const CanvasPass&) = delete;
     CanvasPass& operator=(const CanvasPass&) = delete;
 
-    // Starts drawing in pixels of a window this size (y down from the top left).
-    void Begin(int width, int height);
+    // Starts drawing in pixels of a window this size (y down from the top left); a picture
+    // `originX` pixels from the window's left edge (one eye of a stereo view) draws there.
+    void Begin(int width, int height, int originX = 0);
     void Draw(const CanvasLayout& layout);
     void End();
 

@@ -11,7 +11,9 @@
 #include "platform/opengl/GlTextureCache.h"
 #include "platform/opengl/QuadBatch.h"
 #include "platform/opengl/WorldPass.h"
+#include "platform/render/ViewCamera.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/viewer/StereoViewer.h"
 
 namespace silkline {
 
@@ -19,6 +21,13 @@ namespace {
 
 // Buffers of meshes and images that are gone are given back this often.
 constexpr unsigned int kCollectEveryFrames = 120;
+
+bool InStereo(const Runtime& runtime) {
+    for (const ViewCamera* camera : runtime.FindAll<ViewCamera>()) {
+        if (camera->IsActiveAndEnabled() && StereoViewer::On(*camera)) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -41,10 +50,23 @@ bool GlRenderer::IsValid() const {
 void GlRenderer::Render(Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return;
     world_->Draw(runtime, width, height);
-    const CanvasLayout layout = CanvasLayout::Build(runtime, width, height);
-    canvas_->Begin(width, height);
-    canvas_->Draw(layout);
-    canvas_->End();
+    if (InStereo(runtime)) {
+        // In the viewer each eye sees the screen's UI in its own half, as a phone app made for
+        // a viewer lays it out twice.
+        const int half = width / 2;
+        const CanvasLayout layout = CanvasLayout::Build(runtime, half, height);
+        for (int origin : {0, width - half}) {
+            canvas_->Begin(half, height, origin);
+            canvas_->Draw(layout);
+            canvas_->End();
+        }
+        glViewport(0, 0, width, height);
+    } else {
+        const CanvasLayout layout = CanvasLayout::Build(runtime, width, height);
+        canvas_->Begin(width, height);
+        canvas_->Draw(layout);
+        canvas_->End();
+    }
     if (++frames_ % kCollectEveryFrames == 0) {
         textures_->Collect();
         meshes_->Collect();

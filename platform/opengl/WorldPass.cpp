@@ -11,12 +11,15 @@
 #include "platform/opengl/GlMeshCache.h"
 #include "platform/opengl/GlTextureCache.h"
 #include "platform/opengl/QuadBatch.h"
+#include "platform/opengl/ViewOverlays.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/ParticleDrawable.h"
 #include "platform/render/SceneFog.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/TwoPointLine.h"
 #include "platform/render/ViewCamera.h"
+#include "platform/viewer/StereoViewer.h"
+#include "platform/viewer/ViewFrameEffect.h"
 
 namespace silkline {
 
@@ -117,11 +120,35 @@ std::vector<PartDraw> PartsOf(const MeshDrawable& drawable) {
 }  // namespace
 
 WorldPass::WorldPass(GlMeshCache& meshes, GlTextureCache& textures, QuadBatch& batch)
-    : meshes_(meshes), textures_(textures), batch_(batch) {
+    : meshes_(meshes),
+      textures_(textures),
+      batch_(batch),
+      overlays_(std::make_unique<ViewOverlays>(textures, batch)) {
     std::string error;
     if (!program_.Build(kVertex, kFragment, &error))
         Log::Error("The mesh shader could not be built: " + error);
 }
+
+WorldPass::~WorldPass() = default;
+
+namespace {
+
+// The camera's rectangle of the window, in pixels from the bottom left.
+void PixelRect(const ViewCamera& camera, int width, int height, int& x, int& y, int& w, int& h) {
+    x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
+    y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
+    w = static_cast<int>(std::lround(camera.viewport.width * static_cast<float>(width)));
+    h = static_cast<int>(std::lround(camera.viewport.height * static_cast<float>(height)));
+}
+
+const ViewFrameEffect* FrameOn(const ViewCamera& camera) {
+    for (const ViewFrameEffect* frame : camera.Object().FindAll<ViewFrameEffect>()) {
+        if (frame->IsActiveAndEnabled()) return frame;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void WorldPass::Draw(Runtime& runtime, int width, int height) {
     std::vector<ViewCamera*> cameras;
@@ -135,22 +162,52 @@ void WorldPass::Draw(Runtime& runtime, int width, int height) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!program_.IsValid()) return;
-    for (ViewCamera* camera : cameras)
-        DrawCamera(runtime, *camera, width, height);
+    for (ViewCamera* camera : cameras) {
+        View view;
+        PixelRect(*camera, width, height, view.x, view.y, view.width, view.height);
+        if (view.width <= 0 || view.height <= 0) continue;
+        const SceneObject& object = camera->Object();
+        view.right = object.Right();
+        view.up = object.Up();
+        const StereoViewer* stereo = StereoViewer::On(*camera);
+        if (!stereo) {
+            view.viewProjection = camera->ViewProjectionMatrix();
+            view.eye = object.Position();
+            DrawCamera(runtime, *camera, view);
+            if (const ViewFrameEffect* frame = FrameOn(*camera))
+                overlays_->DrawFrame(*frame, view.width, view.height);
+            continue;
+        }
+        // Each eye gets half the camera's rectangle and sees from half the eyes' distance to
+        // its side; its picture is as tall as the camera's and half as wide.
+        const int half = view.width / 2;
+        const float aspect = static_cast<float>(half) / static_cast<float>(view.height);
+        const Matrix4 projection = Matrix4::Perspective(
+            std::clamp(camera->fieldOfView, 0.01f, 179.0f), aspect,
+            std::max(camera->nearPlane, 1e-4f),
+            std::max(camera->farPlane, std::max(camera->nearPlane, 1e-4f) * 1.001f));
+        for (StereoViewer::Eye side : {StereoViewer::Eye::Left, StereoViewer::Eye::Right}) {
+            View eye = view;
+            eye.width = half;
+            if (side == StereoViewer::Eye::Right) eye.x += view.width - half;
+            const float offset =
+                stereo->eyeSeparation * (side == StereoViewer::Eye::Left ? -0.5f : 0.5f);
+            eye.viewProjection =
+                projection * Matrix4::Translation({-offset, 0.0f, 0.0f}) * camera->ViewMatrix();
+            eye.eye = stereo->EyePosition(side);
+            DrawCamera(runtime, *camera, eye);
+            overlays_->DrawLens(eye.width, eye.height);
+            overlays_->DrawReticle(runtime, *camera, eye.width, eye.height);
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
 }
 
-void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, int width, int height) {
-    const int x = static_cast<int>(std::lround(camera.viewport.x * static_cast<float>(width)));
-    const int y = static_cast<int>(std::lround(camera.viewport.y * static_cast<float>(height)));
-    const int w = static_cast<int>(std::lround(camera.viewport.width * static_cast<float>(width)));
-    const int h =
-        static_cast<int>(std::lround(camera.viewport.height * static_cast<float>(height)));
-    if (w <= 0 || h <= 0) return;
-    glViewport(x, y, w, h);
+void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const View& view) {
+    glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
+    glScissor(view.x, view.y, view.width, view.height);
     if (camera.clear == ViewCamera::Clear::Colour) {
         glClearColor(camera.background.r, camera.background.g, camera.background.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -158,8 +215,8 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, int width
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
-    const Matrix4 viewProjection = camera.ViewProjectionMatrix();
-    const Vector3 eye = camera.Object().Position();
+    const Matrix4& viewProjection = view.viewProjection;
+    const Vector3 eye = view.eye;
     const SceneFog& fog = SceneFog::Of(runtime);
     const SceneLighting& light = SceneLighting::Of(runtime);
     const Vector3 toSun = -light.sunDirection.Normalized();
@@ -245,8 +302,8 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, int width
     // Transparent things are seen through one another: they test depth but do not write it.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    const Vector3 right = camera.Object().Right();
-    const Vector3 up = camera.Object().Up();
+    const Vector3 right = view.right;
+    const Vector3 up = view.up;
     QuadBatch::Fog batchFog{fog.colour, fog.IsOn() ? fog.density : 0.0f, eye};
     batch_.Begin(viewProjection, batchFog);
     for (const Layered& item : layered) {

@@ -5,6 +5,13 @@
 
 namespace silkline {
 
+StereoViewer* StereoViewer::On(const ViewCamera& camera) {
+    for (StereoViewer* viewer : camera.Object().FindAll<StereoViewer>()) {
+        if (viewer->IsActiveAndEnabled()) return viewer;
+    }
+    return nullptr;
+}
+
 Vector3 StereoViewer::EyePosition(Eye eye) const {
     const float side = eye == Eye::Left ? -0.5f : 0.5f;
     return Object().Position() + Object().Right() * (eyeSeparation * side);

@@ -20,6 +20,10 @@ public:
     float eyeSeparation = 0.064f;
     bool headTracking = true;
 
+    // The viewer on this camera's object when it is active and enabled, else nullptr: the
+    // renderer draws that camera in stereo.
+    static StereoViewer* On(const ViewCamera& camera);
+
     // Where the eye sits: half the separation to the side of the head, along its right.
     Vector3 EyePosition(Eye eye) const;
     // The eye's half of the screen.

@@ -12,14 +12,24 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/debugui/DebugPanel.h"
 #include "platform/input/InputAxes.h"
 #include "platform/input/ScreenPointer.h"
+#include "platform/input/TouchInputSystem.h"
+#include "platform/opengl/FontAtlas.h"
 #include "platform/opengl/GlFrameTarget.h"
 #include "platform/opengl/GlRenderer.h"
 #include "platform/render/ImageFile.h"
+#include "platform/render/ViewCamera.h"
 #include "platform/screen/DeviceScreen.h"
+#include "platform/sensors/Gyroscope.h"
+#include "platform/sensors/SdlGyroscope.h"
+#include "platform/sensors/SimulatedPhone.h"
 #include "platform/ui/CanvasLayout.h"
+#include "platform/viewer/GazeInputSystem.h"
+#include "platform/viewer/StereoViewer.h"
 #include "platform/window/AdOverlay.h"
+#include "platform/window/ImGuiDebugPanel.h"
 
 namespace silkline {
 
@@ -70,6 +80,13 @@ struct WindowHost::State {
     std::vector<KeyBinding> keys;
     InputAxes::SourceId axisSource = 0;
     bool axisSourceOpen = false;
+
+    // The debug panel's Dear ImGui, owned by the runtime's panel service once installed.
+    ImGuiDebugPanel* debugPanel = nullptr;
+    // The right mouse button turns the simulated phone, when the desktop has no gyroscope.
+    bool turningPhone = false;
+    // The viewer's button, held down by the left mouse button while the stereo view is up.
+    bool triggerHeld = false;
 
     std::filesystem::path screenshotFile;
     uint64_t screenshotFrame = 0;
@@ -124,11 +141,31 @@ struct WindowHost::State {
         if (click) runtime->Click(*target);
     }
 
+    // In the viewer the screen is not touched: the viewer's one button presses what the gaze
+    // rests on. The gaze of the camera that the viewer sits on, when there is one.
+    GazeInputSystem* ViewerGaze() const {
+        for (ViewCamera* camera : runtime->FindAll<ViewCamera>()) {
+            if (!camera->IsActiveAndEnabled() || !StereoViewer::On(*camera)) continue;
+            for (GazeInputSystem* gaze : runtime->FindAll<GazeInputSystem>()) {
+                if (gaze->IsActiveAndEnabled() && (!gaze->eyes || gaze->eyes.Get() == camera))
+                    return gaze;
+            }
+        }
+        return nullptr;
+    }
+
     void MouseDown(int x, int y) {
         if (SimulatedAdNetwork* network = Ads(); network && AdOverlay::IsFullScreen(*network)) {
             AdOverlay::Click(*network);
             return;
         }
+        if (GazeInputSystem* gaze = ViewerGaze()) {
+            gaze->Trigger(true);
+            triggerHeld = true;
+            return;
+        }
+        // A scene whose touch input is switched off (the viewer's gaze has the UI) takes none.
+        if (!TouchInputSystem::AcceptsTouches(*runtime)) return;
         float px = 0, py = 0;
         ToPixels(x, y, px, py);
         const CanvasLayout layout = Layout();
@@ -141,6 +178,11 @@ struct WindowHost::State {
     }
 
     void MouseUp(int x, int y) {
+        if (triggerHeld) {
+            triggerHeld = false;
+            if (GazeInputSystem* gaze = ViewerGaze()) gaze->Trigger(false);
+            return;
+        }
         if (!pressed) return;
         float px = 0, py = 0;
         ToPixels(x, y, px, py);
@@ -149,7 +191,12 @@ struct WindowHost::State {
         ReleasePress(over);
     }
 
-    void MouseMove(int x, int y) {
+    void MouseMove(const SDL_MouseMotionEvent& motion) {
+        if (turningPhone) {
+            if (auto* phone = dynamic_cast<SimulatedPhone*>(&Gyroscope::Of(*runtime).Backend()))
+                phone->Drag(static_cast<float>(motion.xrel), static_cast<float>(motion.yrel));
+        }
+        const int x = motion.x, y = motion.y;
         float px = 0, py = 0;
         ToPixels(x, y, px, py);
         ScreenPointer::Of(*runtime).MoveTo(Layout().ToUiUnits(px, py));
@@ -215,6 +262,7 @@ struct WindowHost::State {
     void PumpEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (debugPanel && debugPanel->Handle(event)) continue;
             switch (event.type) {
                 case SDL_QUIT:
                     closed = true;
@@ -226,13 +274,15 @@ struct WindowHost::State {
                 case SDL_MOUSEBUTTONDOWN:
                     if (event.button.button == SDL_BUTTON_LEFT)
                         MouseDown(event.button.x, event.button.y);
+                    if (event.button.button == SDL_BUTTON_RIGHT) turningPhone = true;
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT)
                         MouseUp(event.button.x, event.button.y);
+                    if (event.button.button == SDL_BUTTON_RIGHT) turningPhone = false;
                     break;
                 case SDL_MOUSEMOTION:
-                    MouseMove(event.motion.x, event.motion.y);
+                    MouseMove(event.motion);
                     break;
                 case SDL_KEYDOWN:
                     KeyDown(event.key);
@@ -254,6 +304,12 @@ struct WindowHost::State {
         DrawableSize(w, h);
         const bool intoTarget = target->Begin(w, h);
         renderer->Render(*runtime, w, h);
+        // The debug panel over the game, under the ads.
+        if (debugPanel) {
+            glViewport(0, 0, w, h);
+            DebugPanel::Of(*runtime).Draw();
+            debugPanel->FrameDone();
+        }
         if (SimulatedAdNetwork* network = Ads()) {
             renderer->BeginOverlay(w, h);
             AdOverlay::Draw(renderer->Canvas(), *network, w, h);
@@ -348,6 +404,19 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const Options& op
         cleanup();
         return fail("the shaders could not be built");
     }
+    // The debug panel draws with Dear ImGui now; the runtime's panel owns it.
+    auto panel = std::make_unique<ImGuiDebugPanel>(
+        state->window, state->context,
+        (options.fontFile.empty() ? FontAtlas::DefaultFontFile() : options.fontFile).c_str());
+    state->debugPanel = panel.get();
+    DebugPanel::Of(runtime).SetBackend(std::move(panel));
+    // A real gyroscope when SDL finds one; otherwise the mouse's right button turns a phone.
+    if (std::unique_ptr<SdlGyroscope> gyroscope = SdlGyroscope::Open()) {
+        Log::Info("Gyroscope: " + gyroscope->Name());
+        Gyroscope::Install(runtime, std::move(gyroscope));
+    } else {
+        Gyroscope::Install(runtime, std::make_unique<SimulatedPhone>());
+    }
     auto host = std::unique_ptr<WindowHost>(new WindowHost(std::move(state)));
     return host;
 }
@@ -369,9 +438,12 @@ WindowHost::~WindowHost() {
     if (state_->axisSourceOpen) InputAxes::Of(rt).CloseSource(state_->axisSource);
     if (SimulatedAdNetwork* network = state_->Ads(); network && state_->options.playerClosesAds)
         network->SetClosesByItself(true);
-    // GL objects go while their context is still current.
+    // GL objects go while their context is still current; the debug panel's too, which goes
+    // back to recording.
     SDL_GL_MakeCurrent(state_->window, state_->context);
     state_->target.reset();
+    if (state_->debugPanel) DebugPanel::Of(rt).SetBackend(nullptr);
+    state_->debugPanel = nullptr;
     state_->renderer.reset();
     SDL_GL_DeleteContext(state_->context);
     SDL_DestroyWindow(state_->window);
