@@ -98,12 +98,12 @@ void Explosion(Runtime& runtime, SceneObject& effect) {
     ParticleEmitter& fire = fireObject.Add<ParticleEmitter>();
     fire.looping = false;
     fire.duration = 1.0f;
-    fire.emissionRate = 30.0f;
-    fire.bursts = {{0.0f, 80}};
-    fire.lifetime = 0.9f;
-    fire.startSpeed = 9.0f;
-    fire.startSize = 1.6f;
-    fire.endSize = 3.5f;
+    fire.emissionRate = 40.0f;
+    fire.bursts = {{0.0f, 120}};
+    fire.lifetime = 1.1f;
+    fire.startSpeed = 7.0f;
+    fire.startSize = 2.6f;
+    fire.endSize = 6.0f;
     fire.shape = ParticleEmitter::Shape::Sphere;
     fire.startColour = Colour(1.0f, 0.75f, 0.35f, 1.0f);
     fire.randomSeed = 7u;
@@ -114,11 +114,11 @@ void Explosion(Runtime& runtime, SceneObject& effect) {
 
     SceneObject& smokeObject = runtime.CreateObject("Smoke", &effect);
     ParticleEmitter& smoke = smokeObject.Add<ParticleEmitter>();
-    smoke.emissionRate = 25.0f;
-    smoke.lifetime = 3.0f;
-    smoke.startSpeed = 2.0f;
-    smoke.startSize = 1.4f;
-    smoke.endSize = 6.0f;
+    smoke.emissionRate = 30.0f;
+    smoke.lifetime = 3.5f;
+    smoke.startSpeed = 3.0f;
+    smoke.startSize = 2.0f;
+    smoke.endSize = 10.0f;
     smoke.coneAngle = 20.0f;
     smoke.startColour = Colour(0.35f, 0.33f, 0.32f, 0.8f);
     smoke.randomSeed = 11u;
@@ -179,45 +179,50 @@ Cabin BuildCabin(Runtime& runtime, SceneObject& game) {
          carpet);
     Mesh(runtime, "Ceiling", cabin, MeshGeometry::Box({3.6f, 0.1f, 14.0f}), {0.0f, 1.15f, 2.0f},
          panel);
+    // Big windows on both sides, so that the wings and their engines are in view from the seat.
     for (float side : {-1.8f, 1.8f}) {
-        Mesh(runtime, "Wall below the windows", cabin, MeshGeometry::Box({0.1f, 0.95f, 14.0f}),
-             {side, -0.72f, 2.0f}, panel);
-        Mesh(runtime, "Wall above the windows", cabin, MeshGeometry::Box({0.1f, 0.75f, 14.0f}),
-             {side, 0.78f, 2.0f}, panel);
+        Mesh(runtime, "Wall below the windows", cabin, MeshGeometry::Box({0.1f, 0.75f, 14.0f}),
+             {side, -0.825f, 2.0f}, panel);
+        Mesh(runtime, "Wall above the windows", cabin, MeshGeometry::Box({0.1f, 0.65f, 14.0f}),
+             {side, 0.825f, 2.0f}, panel);
         for (float z = -4.5f; z <= 8.6f; z += 1.1f) {
-            Mesh(runtime, "Window pillar", cabin, MeshGeometry::Box({0.12f, 0.6f, 0.55f}),
-                 {side, 0.05f, z}, panel);
+            Mesh(runtime, "Window pillar", cabin, MeshGeometry::Box({0.12f, 0.95f, 0.32f}),
+                 {side, 0.025f, z}, panel);
         }
         Mesh(runtime, "Wing", cabin, MeshGeometry::Box({16.0f, 0.3f, 3.4f}),
              {side * 5.2f, -1.4f, 2.4f}, wing);
         MeshDrawable& engine =
             Mesh(runtime, "Engine", cabin, MeshGeometry::Cylinder(0.9f, 3.0f, 24),
-                 {side * 4.6f, -2.2f, 3.6f}, Material({0.5f, 0.52f, 0.58f}));
+                 {side * 4.6f, -2.0f, 3.2f}, Material({0.5f, 0.52f, 0.58f}));
         engine.Object().SetLocalRotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));
     }
-    for (float z = 1.2f; z < 4.0f; z += 1.0f) {
+    // Seat backs ahead, low enough to see over from the window seat.
+    for (float z = 1.0f; z < 4.0f; z += 1.0f) {
         for (float x : {-1.1f, -0.55f, 0.55f, 1.1f}) {
-            Mesh(runtime, "Seat back", cabin, MeshGeometry::Box({0.5f, 1.1f, 0.15f}),
-                 {x, -0.55f, z}, seat);
+            Mesh(runtime, "Seat back", cabin, MeshGeometry::Box({0.5f, 0.9f, 0.15f}),
+                 {x, -0.75f, z}, seat);
         }
     }
     built.bulkhead = Mesh(runtime, "Bulkhead", cabin, MeshGeometry::Box({3.6f, 2.4f, 0.12f}),
                           {0.0f, -0.05f, 4.6f}, Material(Colour::White()));
 
     SceneObject& effects1 = runtime.CreateObject("Explosion left", &cabin);
-    effects1.SetLocalPosition({-4.6f, -2.0f, 4.4f});
+    effects1.SetLocalPosition({-4.6f, -1.6f, 4.8f});
     effects1.Hide();
     Explosion(runtime, effects1);
     built.effects1 = effects1;
     SceneObject& effects2 = runtime.CreateObject("Explosion right", &cabin);
-    effects2.SetLocalPosition({4.6f, -2.0f, 4.4f});
+    effects2.SetLocalPosition({4.6f, -1.6f, 4.8f});
     effects2.Hide();
     Explosion(runtime, effects2);
     built.effects2 = effects2;
 
-    // The seat: the rig at rest under it is what the camera shake moves.
+    // The player's window seat on the left: the rig at rest under it is what the camera shake
+    // moves.
     SceneObject& seatObject = runtime.CreateObject("Seat", &cabin);
-    seatObject.SetLocalPosition({0.0f, 0.0f, 0.0f});
+    seatObject.SetLocalPosition({-0.95f, 0.0f, 0.0f});
+    // Turned a little to the window, as a passenger sits to watch the wing.
+    seatObject.SetLocalRotation(Quaternion::Euler(0.0f, -30.0f, 0.0f));
     SceneObject& rig = runtime.CreateObject("Camera rig", &seatObject);
     SceneObject& head = runtime.CreateObject("Head", &rig);
     built.head = head;
@@ -371,23 +376,24 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     targetLook->blend = SurfaceMaterial::Blend::Transparent;
     targetLook->lit = false;
     targetLook->fogged = false;
+    // Nearer than the cabin's wall, which the window seat half faces.
     MeshDrawable& target = Mesh(runtime, "Start target", cardboardCanvas,
-                                MeshGeometry::Quad(0.6f, 0.6f), {0.0f, 0.0f, 2.2f}, targetLook);
+                                MeshGeometry::Quad(0.3f, 0.3f), {0.0f, 0.0f, 1.1f}, targetLook);
     TouchArea& targetArea = target.Object().Add<TouchArea>();
-    targetArea.width = 0.6f;
-    targetArea.height = 0.6f;
+    targetArea.width = 0.3f;
+    targetArea.height = 0.3f;
     PointerEvents& gazeOnTarget = target.Object().Add<PointerEvents>();
     content.startTarget = target.Object();
-    auto moveLook = Material({0.3f, 0.8f, 0.4f, 0.85f});
+    auto moveLook = Material({0.45f, 0.95f, 0.55f, 0.9f}, "button");
     moveLook->blend = SurfaceMaterial::Blend::Transparent;
     moveLook->lit = false;
     moveLook->fogged = false;
-    MeshDrawable& move = Mesh(runtime, "Move button", hud, MeshGeometry::Quad(0.35f, 0.2f),
-                              {0.0f, -0.9f, 2.0f}, moveLook);
+    MeshDrawable& move = Mesh(runtime, "Move button", hud, MeshGeometry::Quad(0.2f, 0.1f),
+                              {0.0f, -0.42f, 1.0f}, moveLook);
     move.Object().Hide();
     TouchArea& moveArea = move.Object().Add<TouchArea>();
-    moveArea.width = 0.35f;
-    moveArea.height = 0.2f;
+    moveArea.width = 0.2f;
+    moveArea.height = 0.1f;
     PointerEvents& movePress = move.Object().Add<PointerEvents>();
 
     // ---- event systems

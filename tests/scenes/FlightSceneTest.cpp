@@ -287,7 +287,7 @@ TEST_F(FlightSceneTest, TheScriptedSessionEndsInTheGoldenState) {
     const int32_t balance = Balance();
     mix(&balance, sizeof balance);
     EXPECT_EQ(balance, kFlightReward);
-    EXPECT_EQ(hash, 6732911431103158877ull) << "golden value";
+    EXPECT_EQ(hash, 14679003397148901104ull) << "golden value";
 }
 
 }  // namespace
