@@ -6,6 +6,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/window/WindowHost.h"
 #include "scenes/SceneContent.h"
+#include "scenes/game/SwingContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/ShopContent.h"
 #include "scenes/game1/WebShooterContent.h"
@@ -32,8 +33,10 @@ Ref<SceneObject> FirstShown(
 void BindGame1Keys(WindowHost& host, Runtime& runtime) {
     Runtime* rt = &runtime;
     host.BindKey("Space", [rt]() -> Ref<SceneObject> {
-        auto content = SceneContent<WebShooterContent>::Find(*rt);
-        return content ? content->shootButton : Ref<SceneObject>();
+        if (auto content = SceneContent<WebShooterContent>::Find(*rt)) return content->shootButton;
+        // In the landscape scene, the web swing's fire button.
+        auto swing = SceneContent<SwingContent>::Find(*rt);
+        return swing ? swing->fireButton : Ref<SceneObject>();
     });
     const char* superKeys[] = {"1", "2", "3"};
     for (size_t i = 0; i < 3; ++i) {

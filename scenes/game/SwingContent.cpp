@@ -26,6 +26,7 @@
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/SceneContent.h"
+#include "scenes/game/SkyTint.h"
 #include "scenes/game/WalkerControlsForMode.h"
 #include "scenes/game1/SceneSounds.h"
 
@@ -175,6 +176,7 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
     eyes.nearPlane = 0.05f;
     eyes.farPlane = 600.0f;
     eyes.background = kSky;
+    head.Add<SkyTint>().clearSky = kSky;
     content.camera = eyes;
     GyroController& gyro = head.Add<GyroController>();
     gyro.SetEnabled(false);  // until its mode switches it on
@@ -191,11 +193,14 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
 
     // The hand with the web-shooter, low on the right, and the web's start at its nozzle.
     SceneObject& hand = runtime.CreateObject("Hand", &head);
-    hand.SetLocalPosition({0.26f, -0.28f, 0.5f});
-    Mesh(runtime, "Glove", hand, MeshGeometry::Box({0.09f, 0.07f, 0.16f}), {0.0f, 0.0f, 0.0f},
-         Material({0.72f, 0.12f, 0.14f}));
-    Mesh(runtime, "Shooter", hand, MeshGeometry::Box({0.05f, 0.04f, 0.08f}), {0.0f, 0.05f, 0.02f},
-         Material({0.78f, 0.8f, 0.84f}));
+    hand.SetLocalPosition({0.24f, -0.24f, 0.5f});
+    MeshDrawable& sleeve = Mesh(runtime, "Sleeve", hand, MeshGeometry::Cylinder(0.034f, 0.24f, 16),
+                                {0.0f, -0.005f, -0.12f}, Material({0.16f, 0.22f, 0.55f}));
+    sleeve.Object().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    Mesh(runtime, "Glove", hand, MeshGeometry::Sphere(0.048f, 16, 12), {0.0f, 0.0f, 0.02f},
+         Material({0.78f, 0.1f, 0.12f}));
+    Mesh(runtime, "Shooter", hand, MeshGeometry::Box({0.045f, 0.022f, 0.07f}),
+         {0.0f, 0.04f, -0.04f}, Material({0.8f, 0.82f, 0.86f}));
     PoseStateMachine& recoil = hand.Add<PoseStateMachine>();
     recoil.states = {{"Ready", {}, 0.12f, 0.0f, ""},
                      {"Recoil",
@@ -205,7 +210,7 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
                       "Ready"}};
     recoil.transitions = {{"Fire", "", "Recoil"}};
     SceneObject& nozzle = runtime.CreateObject("Web start", &hand);
-    nozzle.SetLocalPosition({0.0f, 0.05f, 0.08f});
+    nozzle.SetLocalPosition({0.0f, 0.05f, 0.0f});
     rig.hand = hand;
     rig.webStart = nozzle;
     content.hand = hand;
@@ -250,8 +255,10 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     Rig rig = BuildPlayer(runtime, world, content);
     content.player = rig.player;
 
+    // The web object waits out of sight until the first shot; after that it stays where the
+    // web last struck.
     SceneObject& web = runtime.CreateObject("Web", &world);
-    web.SetLocalPosition(kStart);
+    web.SetLocalPosition({0.0f, -20.0f, 0.0f});
     TwoPointLine& line = web.Add<TwoPointLine>();
     line.width = 0.035f;
     line.colour = Colour(0.95f, 0.97f, 1.0f, 1.0f);
@@ -298,7 +305,7 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     content.modePanel = modePanel;
 
     SceneObject& hud = runtime.CreateObject("Swing HUD", &ui);
-    Picture(runtime, "Crosshair", hud, {0.0f, 0.0f, 0.0f}, 72.0f, 72.0f, "swing_crosshair");
+    Picture(runtime, "Crosshair", hud, {0.0f, 0.0f, 0.0f}, 110.0f, 110.0f, "swing_crosshair");
     SceneObject& balance = runtime.CreateObject("Balance", &hud);
     balance.SetLocalPosition({760.0f, 470.0f, 0.0f});
     Picture(runtime, "Coin", balance, {-110.0f, 0.0f, 0.0f}, 64.0f, 64.0f, "coin");

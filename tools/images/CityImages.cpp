@@ -171,12 +171,18 @@ std::vector<ImageRecipe> All() {
          }},
         {"swing_crosshair", 128, 128,
          [](Painter& p) {
-             const Paint line(1, 1, 1, 0.9f);
-             p.Fill(Painter::Ring(64, 64, 22, 4), line);
-             p.Fill(Painter::Segment(64, 20, 64, 40, 4), line);
-             p.Fill(Painter::Segment(64, 88, 64, 108, 4), line);
-             p.Fill(Painter::Segment(20, 64, 40, 64, 4), line);
-             p.Fill(Painter::Segment(88, 64, 108, 64, 4), line);
+             // White with a dark edge, so that it reads on the sky and on a wall alike.
+             const Paint line(1, 1, 1, 0.95f), edge(0.05f, 0.05f, 0.1f, 0.6f);
+             for (int pass = 0; pass < 2; ++pass) {
+                 const float w = pass == 0 ? 9.0f : 5.0f;
+                 const Paint& paint = pass == 0 ? edge : line;
+                 p.Fill(Painter::Ring(64, 64, 22, w), paint);
+                 p.Fill(Painter::Segment(64, 14, 64, 38, w), paint);
+                 p.Fill(Painter::Segment(64, 90, 64, 114, w), paint);
+                 p.Fill(Painter::Segment(14, 64, 38, 64, w), paint);
+                 p.Fill(Painter::Segment(90, 64, 114, 64, w), paint);
+             }
+             p.Fill(Painter::Circle(64, 64, 3), line);
          }},
         {"swing_entry", 256, 256,
          [](Painter& p) {

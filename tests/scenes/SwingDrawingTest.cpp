@@ -1,0 +1,245 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/AutoplayDriver.h"
+#include "app/autoplay/SwingMoves.h"
+#include "platform/opengl/GlRenderer.h"
+#include "platform/render/ImageFile.h"
+#include "platform/screen/DeviceScreen.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameScenes.h"
+#include "scenes/SceneContent.h"
+#include "scenes/game/SwingContent.h"
+#include "tests/support/PlatformTest.h"
+
+namespace silkline::testing {
+namespace {
+
+// What the player sees of the swing in a landscape window, drawn offscreen. With
+// SILKLINE_SCREENSHOT_DIR set, each view is also written there as a PNG to look at.
+class SwingDrawingTest : public PlatformTest {
+protected:
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 270;
+
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error_ = std::string("SDL_Init: ") + SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window_ = SDL_CreateWindow("swing drawing test", 0, 0, 2 * kWidth, 2 * kHeight,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window_) {
+            error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            return;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    }
+    static void TearDownTestSuite() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+        SDL_Quit();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(context_) << "no GL context: " << error_;
+        SDL_GL_MakeCurrent(window_, context_);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        PlatformTest::TearDown();
+    }
+
+    // Into the swing by touch, as a player goes in from the flight's carousel.
+    SwingContent Enter() {
+        RegisterGameScenes(runtime());
+        runtime().LoadScene(kGameScene);
+        Step();
+        DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
+        SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+        runtime().Tap(*swing.carouselEntry);
+        Step();
+        runtime().Tap(*swing.touchButton);
+        Step();
+        return swing;
+    }
+
+    // Draws the frame as the window would, keeps its pixels, and writes them out when asked.
+    void Take(const std::string& name, int scale = 1) {
+        const int width = kWidth * scale, height = kHeight * scale;
+        DeviceScreen::Current().SetSize(width, height);
+        if (!renderer_) renderer_ = std::make_unique<GlRenderer>();
+        renderer_->Render(runtime(), width, height);
+        pixels_ = GlRenderer::ReadPixels(width, height);
+        width_ = width;
+        height_ = height;
+        if (const char* dir = std::getenv("SILKLINE_SCREENSHOT_DIR")) {
+            ImageFile::WritePng(std::filesystem::path(dir) / ("swing_" + name + ".png"), width,
+                                height, pixels_);
+        }
+    }
+    // A point of the view, each 0..1 from the top left.
+    Colour At(float x, float y) const {
+        const int px = std::min(width_ - 1, static_cast<int>(x * static_cast<float>(width_)));
+        const int py = std::min(height_ - 1, static_cast<int>(y * static_cast<float>(height_)));
+        const size_t at =
+            (static_cast<size_t>(py) * static_cast<size_t>(width_) + static_cast<size_t>(px)) * 4u;
+        return {pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f, pixels_[at + 2] / 255.0f, 1.0f};
+    }
+    // How many pixels of the box (0..1 from the top left) pass the test.
+    template <class Test>
+    int Count(float x0, float y0, float x1, float y1, Test test) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height_); y < static_cast<int>(y1 * height_); ++y) {
+            for (int x = static_cast<int>(x0 * width_); x < static_cast<int>(x1 * width_); ++x) {
+                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                                   static_cast<size_t>(x)) *
+                                  4u;
+                if (test(Colour(pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f,
+                                pixels_[at + 2] / 255.0f)))
+                    ++n;
+            }
+        }
+        return n;
+    }
+    static std::string Describe(const Colour& c) {
+        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+               ")";
+    }
+    static bool WebWhite(const Colour& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+    int Scale() const { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
+
+    std::unique_ptr<GlRenderer> renderer_;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
+    std::ostringstream said;
+
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_GLContext context_ = nullptr;
+    static inline std::string error_;
+};
+
+TEST_F(SwingDrawingTest, TheWayInSitsOnTheFlightsCarouselAndAsksForAMode) {
+    RegisterGameScenes(runtime());
+    runtime().LoadScene(kGameScene);
+    Step();
+    DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
+    SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+    Take("carousel", Scale());
+    // The red "Web swing" button at the bottom left, (-620, -400) of the 1920 x 1080 canvas.
+    // Right of the figure on its face.
+    const Colour entry = At(0.5f - 620.0f / 1920.0f + 0.016f, 0.5f + 400.0f / 1080.0f - 0.01f);
+    EXPECT_TRUE(entry.r > 0.55f && entry.r > entry.b + 0.2f) << Describe(entry);
+    runtime().Tap(*swing.carouselEntry);
+    Step();
+    Take("modes", Scale());
+    // The panel's shade over the city, with the touch mode's green button on the left.
+    const Colour touch = At(0.5f - 450.0f / 1920.0f - 0.05f, 0.5f - 20.0f / 1080.0f);
+    EXPECT_TRUE(touch.g > touch.r && touch.g > touch.b) << Describe(touch);
+}
+
+TEST_F(SwingDrawingTest, UpTheRoadBetweenTheTowersWithTheControlsOnTop) {
+    SwingContent swing = Enter();
+    RunFor(0.5);
+    Take("street", Scale());
+    // Sky above the road between the towers, asphalt below the crosshair, the red fire button
+    // at the bottom right, and towers to both sides.
+    const Colour sky = At(0.5f, 0.08f);
+    EXPECT_TRUE(sky.b > sky.r && sky.b > 0.5f) << "sky " << Describe(sky);
+    const Colour road = At(0.5f, 0.9f);
+    EXPECT_LT((road.r + road.g + road.b) / 3.0f, 0.45f) << "road " << Describe(road);
+    const Colour fire = At(0.92f, 0.78f);
+    EXPECT_TRUE(fire.r > 0.6f && fire.g < 0.45f) << "fire button " << Describe(fire);
+    const Colour left = At(0.12f, 0.35f), right = At(0.88f, 0.35f);
+    EXPECT_FALSE(left == sky) << "a tower on the left " << Describe(left);
+    EXPECT_FALSE(right == sky) << "a tower on the right " << Describe(right);
+}
+
+TEST_F(SwingDrawingTest, AWebRunsFromTheHandToTheTower) {
+    SwingContent swing = Enter();
+    AutoplayDriver driver(runtime(), said);
+    SwingMoves moves(driver, swing);
+    moves.LookAt({9.0f, 10.0f, -84.0f});
+    moves.Fire();
+    driver.Frames(8);
+    Take("web", Scale());
+    // The white line crosses the lower right quarter, between the hand and the middle.
+    EXPECT_GT(Count(0.5f, 0.5f, 0.8f, 0.9f, WebWhite), 6) << "the web line";
+}
+
+TEST_F(SwingDrawingTest, ACaughtBanditWearsTheWeb) {
+    SwingContent swing = Enter();
+    AutoplayDriver driver(runtime(), said);
+    SwingMoves moves(driver, swing);
+    moves.LookAt({9.0f, 10.0f, -84.0f});
+    moves.Fire();
+    moves.WaitForPull();
+    moves.LookAt({0.0f, 0.02f, -64.0f});
+    moves.Fire();
+    moves.WaitForPull();
+    driver.Frames(30);
+    const Vector3 bandit = swing.city.streetBandit->Object().Position();
+    moves.LookAt(bandit);
+    Take("bandit", Scale());
+    const int before = Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite);
+    moves.Fire();
+    driver.Frames(20);
+    Take("caught", Scale());
+    EXPECT_GT(Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite), before + 10) << "strands on him";
+}
+
+TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
+    SwingContent swing = Enter();
+    AutoplayDriver driver(runtime(), said);
+    SwingMoves moves(driver, swing);
+    moves.LookAt({0.0f, 0.02f, -70.0f});
+    moves.Fire();
+    moves.WaitForPull();
+    moves.LookAt({0.0f, 4.0f, 60.0f});
+    const Colour fog = swing.city.hazeZone->fogColor;
+    // How far the view up the street is from the haze's colour, on average.
+    auto away = [&] {
+        float sum = 0.0f;
+        int n = 0;
+        for (float x = 0.3f; x < 0.7f; x += 0.02f) {
+            for (float y = 0.05f; y < 0.5f; y += 0.02f) {
+                const Colour c = At(x, y);
+                sum += std::fabs(c.r - fog.r) + std::fabs(c.g - fog.g) + std::fabs(c.b - fog.b);
+                ++n;
+            }
+        }
+        return sum / static_cast<float>(n);
+    };
+    Take("before_haze", Scale());
+    const float before = away();
+    const Colour clearSky = At(0.5f, 0.04f);
+    moves.Walk(1.0f, 20.0, [&] { return swing.player->Position().z > -33.0f; });
+    moves.LookAt({0.0f, 4.0f, 60.0f});
+    driver.Frames(60);
+    Take("haze", Scale());
+    EXPECT_LT(away(), 0.7f * before);
+    const Colour hazySky = At(0.5f, 0.04f);
+    EXPECT_LT(std::fabs(hazySky.b - fog.b), std::fabs(clearSky.b - fog.b))
+        << Describe(clearSky) << " -> " << Describe(hazySky) << " toward " << Describe(fog);
+}
+
+}  // namespace
+}  // namespace silkline::testing
