@@ -160,9 +160,9 @@ TEST_F(SwingDrawingTest, UpTheRoadBetweenTheTowersWithTheControlsOnTop) {
     SwingContent swing = Enter();
     RunFor(0.5);
     Take("street", Scale());
-    // Sky above the road between the towers, asphalt below the crosshair, the red fire button
-    // at the bottom right, and towers to both sides.
-    const Colour sky = At(0.5f, 0.08f);
+    // Sky above the road between the towers (below the view frame's edge), asphalt below the
+    // crosshair, the red fire button at the bottom right, and towers to both sides.
+    const Colour sky = At(0.5f, 0.2f);
     EXPECT_TRUE(sky.b > sky.r && sky.b > 0.5f) << "sky " << Describe(sky);
     const Colour road = At(0.5f, 0.9f);
     EXPECT_LT((road.r + road.g + road.b) / 3.0f, 0.45f) << "road " << Describe(road);
@@ -230,13 +230,13 @@ TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
     };
     Take("before_haze", Scale());
     const float before = away();
-    const Colour clearSky = At(0.5f, 0.04f);
+    const Colour clearSky = At(0.5f, 0.15f);
     moves.Walk(1.0f, 20.0, [&] { return swing.player->Position().z > -33.0f; });
     moves.LookAt({0.0f, 4.0f, 60.0f});
     driver.Frames(60);
     Take("haze", Scale());
     EXPECT_LT(away(), 0.7f * before);
-    const Colour hazySky = At(0.5f, 0.04f);
+    const Colour hazySky = At(0.5f, 0.15f);
     EXPECT_LT(std::fabs(hazySky.b - fog.b), std::fabs(clearSky.b - fog.b))
         << Describe(clearSky) << " -> " << Describe(hazySky) << " toward " << Describe(fog);
 }
