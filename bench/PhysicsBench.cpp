@@ -1,11 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchGoals.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/physics/CapsuleVolume.h"
@@ -13,6 +15,8 @@
 #include "platform/physics/PlaneVolume.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/physics/SphereVolume.h"
+#include "scenes/game/SwingCity.h"
+#include "scenes/game/SwingContent.h"
 
 namespace silkline {
 namespace {
@@ -91,10 +95,57 @@ void BM_RayCast_City(benchmark::State& state) {
         i = (i + 1) % rays.size();
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["us_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] =
         static_cast<double>(hits) / static_cast<double>(std::max<size_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_RayCast_City);
+// A web shot is one ray cast: it must cost nothing next to a frame.
+const bool kRayGoal = bench::BenchGoals::Counter("one ray cast, a city of 576 towers (us)",
+                                                 "BM_RayCast_City", "us_per_ray", 2.0);
+
+// The game's own city, as the swing builds it: rays from the roads, at a walker's eye, as far
+// as the web reaches.
+void BM_RayCast_SwingCity(benchmark::State& state) {
+    Runtime runtime;
+    runtime.RegisterScene("city",
+                          [](Runtime& rt) { BuildSwingCity(rt, rt.CreateObject("World")); });
+    runtime.LoadScene("city");
+    PhysicsWorld& world = PhysicsWorld::Current();
+    world.Step(0.02f);
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> along(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> yaw(0.0f, 6.2831853f);
+    std::uniform_real_distribution<float> pitch(-0.3f, 1.0f);
+    std::vector<Ray> rays;
+    for (int i = 0; i < 1024; ++i) {
+        const float road = 50.0f * static_cast<float>(static_cast<int>(along(random) / 50.0f));
+        const Vector3 origin =
+            i % 2 ? Vector3(along(random), 1.6f, road) : Vector3(road, 1.6f, along(random));
+        const float y = yaw(random), p = pitch(random);
+        rays.emplace_back(
+            origin, Vector3(std::cos(p) * std::sin(y), std::sin(p), std::cos(p) * std::cos(y)));
+    }
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        auto hit = world.CastRay(rays[i], kWebReach);
+        benchmark::DoNotOptimize(hit);
+        hits += hit ? 1 : 0;
+        i = (i + 1) % rays.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["us_per_ray"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["volumes"] = static_cast<double>(world.VolumeCount());
+    state.counters["hit_share"] =
+        static_cast<double>(hits) / static_cast<double>(std::max<size_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_RayCast_SwingCity);
+const bool kSwingRayGoal = bench::BenchGoals::Counter("one ray cast, the swing's city (us)",
+                                                      "BM_RayCast_SwingCity", "us_per_ray", 2.0);
 
 }  // namespace
 }  // namespace silkline

@@ -232,8 +232,8 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
     SceneObject& hud = runtime.CreateObject("Viewer HUD", &head);
     hud.Add<HelpRotation>().target = head;
     rig.viewerHud = hud;
-    SceneObject& move = GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.35f, 0.2f,
-                                    Material({0.3f, 0.8f, 0.4f, 0.85f}));
+    SceneObject& move = GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.4f, 0.2f,
+                                    Material(Colour::White(), "swing_move"));
     move.Add<PointerEvents>();
     move.Hide();
     content.viewerMove = move;

@@ -15,6 +15,8 @@
 #include "platform/opengl/GlRenderer.h"
 #include "platform/render/ImageFile.h"
 #include "platform/screen/DeviceScreen.h"
+#include "platform/sensors/Gyroscope.h"
+#include "platform/sensors/ScriptedGyroscope.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
@@ -239,6 +241,27 @@ TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
     const Colour hazySky = At(0.5f, 0.15f);
     EXPECT_LT(std::fabs(hazySky.b - fog.b), std::fabs(clearSky.b - fog.b))
         << Describe(clearSky) << " -> " << Describe(hazySky) << " toward " << Describe(fog);
+}
+
+TEST_F(SwingDrawingTest, InTheViewerEachEyeSeesTheStreetAndTheReticle) {
+    // The phone upright in the viewer, in front of the eyes.
+    Gyroscope::Current().Scripted()->SetAttitude(Quaternion::AngleAxis(90.0f, Vector3::Right()));
+    RegisterGameScenes(runtime());
+    runtime().LoadScene(kGameScene);
+    Step();
+    DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
+    SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+    runtime().Tap(*swing.carouselEntry);
+    Step();
+    runtime().Tap(*swing.cardboardButton);
+    RunFor(0.5);
+    Take("viewer", Scale());
+    // The reticle's white at the middle of each half, and the sky above it.
+    for (float eye : {0.25f, 0.75f}) {
+        EXPECT_GT(Count(eye - 0.04f, 0.42f, eye + 0.04f, 0.58f, WebWhite), 3) << "eye at " << eye;
+        const Colour sky = At(eye, 0.2f);
+        EXPECT_TRUE(sky.b > sky.r && sky.b > 0.4f) << "sky " << Describe(sky);
+    }
 }
 
 }  // namespace

@@ -184,6 +184,16 @@ std::vector<ImageRecipe> All() {
              }
              p.Fill(Painter::Circle(64, 64, 3), line);
          }},
+        {"swing_move", 256, 128,
+         [](Painter& p) {
+             // The viewer's walk control: a green plate with an arrow ahead.
+             icons::Panel(p, Paint::Hex(0x4fd06a, 0.9f), Paint::Hex(0x2a8a3e, 0.9f),
+                          Paint::Hex(0xffffff, 0.9f), 24.0f, 6.0f);
+             icons::Inked(
+                 p,
+                 Painter::Polygon({128, 20, 178, 70, 148, 70, 148, 108, 108, 108, 108, 70, 78, 70}),
+                 Painter::Solid(Paint::Hex(0xffffff)), 4.0f);
+         }},
         {"swing_entry", 256, 256,
          [](Painter& p) {
              const IconFrame f = IconFrame::Centred(p, 0.9f);
