@@ -255,7 +255,8 @@ TEST_F(SwingDrawingTest, InTheViewerEachEyeSeesTheStreetAndTheReticle) {
     Step();
     runtime().Tap(*swing.cardboardButton);
     RunFor(0.5);
-    Take("viewer", Scale());
+    // Full size: each eye has half the width, and the reticle is thin.
+    Take("viewer", 2);
     // The reticle's white at the middle of each half, and the sky above it.
     for (float eye : {0.25f, 0.75f}) {
         EXPECT_GT(Count(eye - 0.04f, 0.42f, eye + 0.04f, 0.58f, WebWhite), 3) << "eye at " << eye;
