@@ -1,9 +1,15 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeName.h"
 
 namespace silkline {
+
+std::string Component::TypeName() const {
+    return type_ ? type_->Name() : DemangleTypeName(typeid(*this).name());
+}
 
 SceneObject& Component::Object() const {
     return *object_;
@@ -59,4 +65,9 @@ void Component::CancelAllInvokes() {
     GetRuntime().CancelAllInvokes(*this);
 }
 
+}  // namespace silkline
+
+namespace silkline {
+// The frame walk streams components through the cache: the base must stay small.
+static_assert(sizeof(void*) != 8 || sizeof(Component) <= 48, "the component base grew");
 }  // namespace silkline

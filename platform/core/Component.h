@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,12 @@ class Component;
 class SceneObject;
 class Runtime;
 
+struct ComponentType;
+class StepList;
+
 namespace detail {
-using ComponentCloner = std::unique_ptr<Component> (*)(const Component&);
+template <class T>
+class PooledComponent;
 }  // namespace detail
 
 // Behaviour attached to a scene object. The runtime calls its lifecycle operations:
@@ -46,6 +51,8 @@ public:
     bool IsActiveAndEnabled() const { return awake_; }
     bool HasStarted() const { return started_; }
     bool IsCreated() const { return created_; }
+    // The readable name of the component's class, for log lines.
+    std::string TypeName() const;
 
     // Starts a routine that belongs to this component's object and runs it to its first wait.
     // A hidden object cannot start routines: the request is refused with a warning.
@@ -80,8 +87,8 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnStarted() {}
-    virtual void OnFrame() { hasFrameStep_ = false; }
-    virtual void OnPhysicsStep() { hasPhysicsStep_ = false; }
+    virtual void OnFrame() { steps_ &= static_cast<uint8_t>(~kHasFrameStep); }
+    virtual void OnPhysicsStep() { steps_ &= static_cast<uint8_t>(~kHasPhysicsStep); }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnQuit() {}
@@ -102,22 +109,35 @@ private:
     friend class CallGuard;
     friend class InputDispatcher;
     friend class RoutineScheduler;
+    friend class StepList;
+    template <class>
+    friend class detail::PooledComponent;
 
     void ScheduleInvoke(MethodKey key, std::function<void()> call, float seconds);
     void CancelInvokeKey(const MethodKey& key);
     bool IsInvokingKey(const MethodKey& key) const;
 
-    SceneObject* object_ = nullptr;
-    detail::ComponentCloner cloner_ = nullptr;
+    // The flags come first, where they share a cache line with the start of a small derived
+    // class's own fields: the frame walk reads `awake_` just before it calls the step.
     bool enabled_ = true;
     bool created_ = false;
     bool awake_ = false;
     bool started_ = false;
     bool destroyed_ = false;
     bool destroyRequested_ = false;
-    // Cleared the first time the base step runs, so that the runtime stops calling it.
-    bool hasFrameStep_ = true;
-    bool hasPhysicsStep_ = true;
+    // The has-step bits are cleared the first time the base step runs (for a class whose type
+    // could not tell), so that the runtime stops calling it; the in-list bits mark membership
+    // of the frame's and the physics step's list, or a wait to join it. One byte, so that the
+    // whole base stays within 48 bytes.
+    static constexpr uint8_t kHasFrameStep = 1;
+    static constexpr uint8_t kHasPhysicsStep = 2;
+    static constexpr uint8_t kInFrameSteps = 4;
+    static constexpr uint8_t kInPhysicsSteps = 8;
+    uint8_t steps_ = kHasFrameStep | kHasPhysicsStep;
+    SceneObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    // When it was created, in the runtime's order of creation calls: the order of the steps.
+    uint64_t sequence_ = 0;
 };
 
 }  // namespace silkline

@@ -1,8 +1,28 @@
 #include "platform/core/HandleTable.h"
 
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 namespace silkline {
+
+namespace {
+
+std::atomic_ref<uint32_t> SlotAt(uint32_t* slots, uint32_t index) {
+    return std::atomic_ref<uint32_t>(slots[index]);
+}
+
+}  // namespace
+
+HandleTable::HandleTable() {
+    // Zeroed pages come from the system untouched: a slot starts at generation 0, and only the
+    // pages of slots in use are ever made real.
+    slots_ = static_cast<uint32_t*>(std::calloc(kCapacity, sizeof(uint32_t)));
+    if (!slots_) throw std::bad_alloc();
+    slots_[0] = Handle::bootstrap_[0];
+    Handle::slots_.store(slots_, std::memory_order_release);
+}
 
 HandleTable& HandleTable::Instance() {
     // Never destroyed: objects that end during static destruction still give their slot back.
@@ -10,24 +30,20 @@ HandleTable& HandleTable::Instance() {
     return *table;
 }
 
-void HandleTable::Grow() {
-    Slot* chunk = new Slot[kChunkSlots];
-    chunks_.push_back(chunk);
-    for (size_t i = kChunkSlots; i-- > 0;) {
-        chunk[i].nextFree = free_;
-        free_ = &chunk[i];
-    }
-}
-
 Handle HandleTable::Acquire() {
     HandleTable& table = Instance();
     std::lock_guard lock(table.mutex_);
-    if (!table.free_) table.Grow();
-    Slot* slot = table.free_;
-    table.free_ = slot->nextFree;
-    slot->nextFree = nullptr;
+    uint32_t index = 0;
+    if (!table.free_.empty()) {
+        index = table.free_.back();
+        table.free_.pop_back();
+    } else if (table.next_ < kCapacity) {
+        index = table.next_++;
+    } else {
+        throw std::length_error("more objects alive at once than the handle table holds");
+    }
     ++table.live_;
-    return Handle(&slot->generation, slot->generation.load(std::memory_order_relaxed));
+    return Handle(index, SlotAt(table.slots_, index).load(std::memory_order_relaxed));
 }
 
 void HandleTable::Release(const Handle& handle) {
@@ -35,16 +51,13 @@ void HandleTable::Release(const Handle& handle) {
     HandleTable& table = Instance();
     std::lock_guard lock(table.mutex_);
     if (!handle.IsLive()) return;
-    // The generation is the first member of its slot.
-    auto* slot = reinterpret_cast<Slot*>(const_cast<Handle::Generation*>(handle.slot_));
     const uint32_t next = handle.generation_ + 1;
-    slot->generation.store(next, std::memory_order_release);
+    SlotAt(table.slots_, handle.index_).store(next, std::memory_order_release);
     --table.live_;
     // A slot whose generations are used up is retired rather than allowed to wrap around and
     // bring an old handle back to life.
     if (next == std::numeric_limits<uint32_t>::max()) return;
-    slot->nextFree = table.free_;
-    table.free_ = slot;
+    table.free_.push_back(handle.index_);
 }
 
 size_t HandleTable::LiveCount() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -10,11 +11,15 @@ namespace silkline {
 
 // The process-wide table of handle slots behind every weak reference (Ref), bound handler and
 // member routine. It belongs to no runtime: assets are made before and outside any, and a
-// reference may outlive the runtime of its target (it then reads empty). Slots live in chunks
-// that never move and are never freed, so reading a handle needs no lock and is safe from any
-// thread; taking and giving back a slot is locked, for the threads that make assets.
+// reference may outlive the runtime of its target (it then reads empty). The slots are one
+// array that is reserved once and never moves or goes away, so reading a handle needs no lock
+// and is safe from any thread; taking and giving back a slot is locked, for the threads that
+// make assets. Pages of the array that were never used cost no memory.
 class HandleTable {
 public:
+    // Objects alive at once, at most.
+    static constexpr uint32_t kCapacity = uint32_t{1} << 24;
+
     // A slot of its own for a new object.
     static Handle Acquire();
     // Ends the life that the handle names. Releasing a handle that is no longer live does
@@ -25,18 +30,14 @@ public:
     static size_t LiveCount();
 
 private:
-    struct Slot {
-        Handle::Generation generation{1};
-        Slot* nextFree = nullptr;
-    };
-    static constexpr size_t kChunkSlots = 4096;
-
+    HandleTable();
     static HandleTable& Instance();
-    void Grow();
 
     std::mutex mutex_;
-    std::vector<Slot*> chunks_;
-    Slot* free_ = nullptr;
+    uint32_t* slots_ = nullptr;
+    // Slots never handed out start here; freed ones wait in `free_`.
+    uint32_t next_ = 1;
+    std::vector<uint32_t> free_;
     size_t live_ = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "platform/core/CallGuard.h"
+#include "platform/core/ComponentPool.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/ExceptionText.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
@@ -110,14 +112,19 @@ void Runtime::SetTimeScale(float scale) {
 
 void Runtime::Frame() {
     AdvanceClocks();
-    RunFirstStarts();
-    RunPhysicsSteps();
-    DispatchInput();
-    RunFrameSteps();
-    RunDelayedCalls();
-    ResumeRoutines();
-    Draw();
-    ResumeEndOfFrameRoutines();
+    {
+        // Components run all through these steps: nothing destroyed meanwhile is released
+        // before the end of the frame, even by a scene loaded at once from one of them.
+        BusyScope busy(*this);
+        RunFirstStarts();
+        RunPhysicsSteps();
+        DispatchInput();
+        RunFrameSteps();
+        RunDelayedCalls();
+        ResumeRoutines();
+        Draw();
+        ResumeEndOfFrameRoutines();
+    }
     RunDestruction();
     FinishSceneLoad();
 }
@@ -144,7 +151,8 @@ void Runtime::RunFirstStarts() {
         if (!component || component->destroyed_ || component->started_) continue;
         if (!component->awake_) continue;  // queued again when it wakes up
         component->started_ = true;
-        CallGuard::Run(*component, "OnStarted", [component] { component->OnStarted(); });
+        JoinSteps(*component);
+        Call(*component, "OnStarted", [component] { component->OnStarted(); });
     }
 }
 
@@ -153,8 +161,7 @@ void Runtime::RunPhysicsSteps() {
     while (physicsAccumulator_ + kTimeTolerance >= step) {
         physicsAccumulator_ -= step;
         inPhysicsStep_ = true;
-        RunSteps(physicsSteps_, &Component::OnPhysicsStep, &Component::hasPhysicsStep_,
-                 "OnPhysicsStep");
+        physicsSteps_.Walk();
         if (physicsWorldStep_) physicsWorldStep_(step);
         inPhysicsStep_ = false;
     }
@@ -166,35 +173,7 @@ void Runtime::DispatchInput() {
 }
 
 void Runtime::RunFrameSteps() {
-    RunSteps(frameSteps_, &Component::OnFrame, &Component::hasFrameStep_, "OnFrame");
-}
-
-void Runtime::RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
-                       bool Component::*hasStep, const char* what) {
-    // The hottest loop of the frame: one try block around the whole walk keeps it tight, and a
-    // failing step resumes the walk after the component that failed. Components whose class
-    // has no such step leave the list after their first (base) call.
-    const size_t count = steps.size();
-    size_t i = 0;
-    while (i < count) {
-        try {
-            for (; i < count; ++i) {
-                Component* component = steps[i];
-                if (!component || component->destroyed_ || !component->awake_ ||
-                    !component->started_) {
-                    continue;
-                }
-                (component->*step)();
-                if (!(component->*hasStep)) {
-                    steps[i] = nullptr;
-                    needsRelease_ = true;
-                }
-            }
-        } catch (...) {
-            CallGuard::LogFailure(*steps[i], what, std::current_exception());
-            ++i;
-        }
-    }
+    frameSteps_.Walk();
 }
 
 void Runtime::RunDelayedCalls() {
@@ -318,13 +297,24 @@ SceneObject& Runtime::CloneTree(const SceneObject& original, SceneObject* parent
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
     copy.UpdateShownInHierarchy();
-    for (const auto& component : original.components_) {
-        if (!component->cloner_) {
-            Log::Error("A " + DemangleTypeName(typeid(*component).name()) + " on '" +
-                       original.name_ + "' can't be copied");
+    for (const Component* component : original.components_) {
+        const ComponentType& type = *component->type_;
+        if (!type.copyInto) {
+            Log::Error("A " + type.Name() + " on '" + original.name_ + "' can't be copied");
             continue;
         }
-        copy.Attach(component->cloner_(*component), component->cloner_);
+        ComponentPool& pool = PoolFor(type);
+        void* memory = pool.Allocate();
+        Component* copied = nullptr;
+        try {
+            copied = type.copyInto(memory, *component);
+        } catch (...) {
+            pool.Free(memory);
+            Log::Error("A " + type.Name() + " on '" + original.name_ +
+                       "' failed to copy: " + ExceptionText(std::current_exception()));
+            continue;
+        }
+        copy.Attach(*copied, type);
     }
     for (SceneObject* child : original.children_)
         CloneTree(*child, &copy);
@@ -364,15 +354,14 @@ void Runtime::DestroyNow(Component& component) {
     StopAllRoutines(component);
     if (component.created_) {
         Component* target = &component;
-        CallGuard::Run(component, "OnDestroyed", [target] { target->OnDestroyed(); });
+        Call(component, "OnDestroyed", [target] { target->OnDestroyed(); });
     }
     component.EndLife();
     // Out of its object at once, so that lookups no longer find it; the memory waits for the
     // end of the frame, since the call that destroyed it may be one of its own.
-    auto owned = std::find_if(object.components_.begin(), object.components_.end(),
-                              [&](const auto& c) { return c.get() == &component; });
+    auto owned = std::find(object.components_.begin(), object.components_.end(), &component);
     if (owned != object.components_.end()) {
-        destroyedComponents_.push_back(std::move(*owned));
+        destroyedComponents_.push_back(*owned);
         object.components_.erase(owned);
     }
     needsRelease_ = true;
@@ -401,14 +390,14 @@ void Runtime::DestroyNow(SceneObject& object) {
             StopAllRoutines(*component);
             if (component->created_) {
                 Component* target = component.Get();
-                CallGuard::Run(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
+                Call(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
             }
         }
     }
     for (auto& ref : subtree) {
         SceneObject* member = ref.Get();
         if (!member) continue;
-        for (auto& component : member->components_)
+        for (Component* component : member->components_)
             component->EndLife();
         if (member->parent_) std::erase(member->parent_->children_, member);
         member->parent_ = nullptr;
@@ -418,14 +407,53 @@ void Runtime::DestroyNow(SceneObject& object) {
 }
 
 void Runtime::ReleaseDestroyed() {
-    if (!needsRelease_) return;
+    if (!needsRelease_ || busy_ > 0) return;
     needsRelease_ = false;
-    auto gone = [](Component* component) { return !component || component->destroyed_; };
-    std::erase_if(created_, gone);
-    std::erase_if(frameSteps_, gone);
-    std::erase_if(physicsSteps_, gone);
+    // Every list that holds plain pointers lets go of the destroyed first.
+    frameSteps_.Settle();
+    physicsSteps_.Settle();
+    std::erase_if(created_, [](Component* component) { return component->destroyed_; });
+    for (Component* component : destroyedComponents_)
+        ReleaseComponent(*component);
     destroyedComponents_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+ComponentPool& Runtime::PoolFor(const ComponentType& type) {
+    if (type.id >= pools_.size()) pools_.resize(type.id + 1);
+    auto& pool = pools_[type.id];
+    if (!pool) pool = std::make_unique<ComponentPool>(type.size, type.alignment);
+    return *pool;
+}
+
+void Runtime::ReleaseComponent(Component& component) {
+    ComponentPool& pool = PoolFor(*component.type_);
+    void* memory = dynamic_cast<void*>(&component);
+    component.~Component();
+    pool.Free(memory);
+}
+
+void Runtime::JoinSteps(Component& component) {
+    const ComponentType& type = *component.type_;
+    if (type.hasFrameStep && (component.steps_ & Component::kHasFrameStep)) {
+        frameSteps_.Join(component);
+    }
+    if (type.hasPhysicsStep && (component.steps_ & Component::kHasPhysicsStep)) {
+        physicsSteps_.Join(component);
+    }
+}
+
+void Runtime::LeaveSteps(Component& component) {
+    if (component.steps_ & Component::kInFrameSteps) frameSteps_.MarkDirty();
+    if (component.steps_ & Component::kInPhysicsSteps) physicsSteps_.MarkDirty();
+}
+
+size_t Runtime::FrameStepCount() {
+    return frameSteps_.Count();
+}
+
+size_t Runtime::PhysicsStepCount() {
+    return physicsSteps_.Count();
 }
 
 SceneObject* Runtime::FindObject(std::string_view name) const {
@@ -445,11 +473,10 @@ size_t Runtime::ObjectCount() const {
 void Runtime::CreateComponent(Component& component) {
     if (component.created_ || component.destroyed_) return;
     component.created_ = true;
+    component.sequence_ = nextSequence_++;
     created_.push_back(&component);
-    frameSteps_.push_back(&component);
-    physicsSteps_.push_back(&component);
     Component* target = &component;
-    CallGuard::Run(component, "OnCreated", [target] { target->OnCreated(); });
+    Call(component, "OnCreated", [target] { target->OnCreated(); });
     RefreshAwake(component);
 }
 
@@ -462,9 +489,11 @@ void Runtime::RefreshAwake(Component& component) {
     Component* target = &component;
     if (awake && !component.started_) pendingStarts_.emplace_back(component);
     if (awake) {
-        CallGuard::Run(component, "OnEnabled", [target] { target->OnEnabled(); });
+        if (component.started_) JoinSteps(component);
+        Call(component, "OnEnabled", [target] { target->OnEnabled(); });
     } else {
-        CallGuard::Run(component, "OnDisabled", [target] { target->OnDisabled(); });
+        LeaveSteps(component);
+        Call(component, "OnDisabled", [target] { target->OnDisabled(); });
     }
 }
 
@@ -514,7 +543,7 @@ void Runtime::Quit() {
     for (size_t i = 0; i < count; ++i) {
         Component* component = created_[i];
         if (component->destroyed_) continue;
-        CallGuard::Run(*component, "OnQuit", [component] { component->OnQuit(); });
+        Call(*component, "OnQuit", [component] { component->OnQuit(); });
     }
     quitRequested_ = true;
 }

@@ -11,8 +11,10 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/CallGuard.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Component.h"
+#include "platform/core/ComponentPool.h"
 #include "platform/core/DelayedCallQueue.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/InputDispatcher.h"
@@ -22,6 +24,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneLoad.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StepList.h"
 #include "platform/core/Template.h"
 
 namespace silkline {
@@ -162,6 +165,7 @@ public:
     RoutineScheduler& Routines() { return routines_; }
     DelayedCallQueue& DelayedCalls() { return delayedCalls_; }
     RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine) {
+        BusyScope busy(*this);
         return routines_.Start(owner, std::move(name), std::move(routine));
     }
     void StopRoutine(const Component& owner, const RoutineHandle& handle) {
@@ -184,9 +188,30 @@ public:
         return delayedCalls_.IsPending(target, key);
     }
 
+    // ---- diagnostics
+    // The components that the frame step and the physics step walk: the started, active ones
+    // whose class has that step.
+    size_t FrameStepCount();
+    size_t PhysicsStepCount();
+
 private:
     friend class SceneObject;
     friend class Component;
+
+    // Calls into components under way. Memory of destroyed objects and components is released
+    // only when there are none, so that no call returns into freed memory.
+    struct BusyScope {
+        explicit BusyScope(Runtime& runtime) : runtime_(runtime) { ++runtime_.busy_; }
+        ~BusyScope() { --runtime_.busy_; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        Runtime& runtime_;
+    };
+    template <class F>
+    void Call(Component& component, const char* what, F&& call) {
+        BusyScope busy(*this);
+        CallGuard::Run(component, what, std::forward<F>(call));
+    }
 
     // What a destroy request names: an object with its subtree, or a single component.
     struct DestroyTarget {
@@ -224,8 +249,10 @@ private:
     void ReleaseDestroyed();
     void DestroyTargetNow(const DestroyTarget& target);
     SceneObject& CloneTree(const SceneObject& original, SceneObject* parent);
-    void RunSteps(std::vector<Component*>& steps, void (Component::*step)(),
-                  bool Component::*hasStep, const char* what);
+    ComponentPool& PoolFor(const ComponentType& type);
+    void ReleaseComponent(Component& component);
+    void JoinSteps(Component& component);
+    void LeaveSteps(Component& component);
     RoutineScheduler::Now RoutineNow() const {
         return {frameCount_, scaledElapsed_, unscaledElapsed_};
     }
@@ -247,19 +274,23 @@ private:
     bool inPhysicsStep_ = false;
     bool quitRequested_ = false;
 
+    // One pool per component class, by ComponentType::id; they outlive every object.
+    std::vector<std::unique_ptr<ComponentPool>> pools_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> created_;
+    uint64_t nextSequence_ = 1;
     // Awake components that have not started yet, in the order they woke up.
     std::vector<Ref<Component>> pendingStarts_;
-    std::vector<Component*> frameSteps_;
-    std::vector<Component*> physicsSteps_;
+    StepList frameSteps_{StepList::Step::Frame};
+    StepList physicsSteps_{StepList::Step::Physics};
     bool needsRelease_ = false;
+    int busy_ = 0;
     int buildDepth_ = 0;
     std::vector<Ref<SceneObject>> unborn_;
 
     std::vector<DestroyTarget> destroyRequests_;
     // Components destroyed on their own, kept until the memory can be released.
-    std::vector<std::unique_ptr<Component>> destroyedComponents_;
+    std::vector<Component*> destroyedComponents_;
     std::vector<TimedDestroy> timedDestroys_;
 
     RoutineScheduler routines_;

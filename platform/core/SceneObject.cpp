@@ -17,7 +17,10 @@ Vector3 DivideComponents(const Vector3& v, const Vector3& by) {
 SceneObject::SceneObject(Runtime& runtime, std::string name)
     : runtime_(&runtime), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    for (Component* component : components_)
+        runtime_->ReleaseComponent(*component);
+}
 
 void SceneObject::SetShown(bool shown) {
     if (shownSelf_ == shown || destroyed_) return;
@@ -122,14 +125,25 @@ Vector3 SceneObject::InverseTransformPoint(const Vector3& world) const {
     return DivideComponents(Rotation().Inverse() * (world - Position()), LossyScale());
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component,
-                               detail::ComponentCloner cloner) {
-    Component& attached = *component;
-    attached.object_ = this;
-    attached.cloner_ = cloner;
-    components_.push_back(std::move(component));
-    if (born_ && shownInHierarchy_ && !destroyed_) runtime_->CreateComponent(attached);
-    return attached;
+void* SceneObject::AllocateComponent(const ComponentType& type) {
+    return runtime_->PoolFor(type).Allocate();
+}
+
+void SceneObject::FreeComponent(const ComponentType& type, void* memory) {
+    runtime_->PoolFor(type).Free(memory);
+}
+
+Component& SceneObject::Attach(Component& component, const ComponentType& type) {
+    component.object_ = this;
+    component.type_ = &type;
+    try {
+        components_.push_back(&component);
+    } catch (...) {
+        runtime_->ReleaseComponent(component);
+        throw;
+    }
+    if (born_ && shownInHierarchy_ && !destroyed_) runtime_->CreateComponent(component);
+    return component;
 }
 
 void SceneObject::SurviveSceneLoads() {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/PooledComponent.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Trackable.h"
@@ -109,13 +111,11 @@ private:
     friend class Runtime;
     SceneObject(Runtime& runtime, std::string name);
 
-    Component& Attach(std::unique_ptr<Component> component, detail::ComponentCloner cloner);
+    // Memory for a component of the type, from the runtime's pool of that type.
+    void* AllocateComponent(const ComponentType& type);
+    void FreeComponent(const ComponentType& type, void* memory);
+    Component& Attach(Component& component, const ComponentType& type);
     void UpdateShownInHierarchy();
-
-    template <class T>
-    static std::unique_ptr<Component> Clone(const Component& original) {
-        return std::make_unique<T>(static_cast<const T&>(original));
-    }
 
     Runtime* runtime_;
     std::string name_;
@@ -128,7 +128,8 @@ private:
     bool destroyed_ = false;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // Owned: built in the runtime's pools, handed back to them when the object goes.
+    std::vector<Component*> components_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
@@ -137,18 +138,23 @@ private:
 template <class T, class... A>
 T& SceneObject::Add(A&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "only components can be added");
-    auto component = std::make_unique<T>(std::forward<A>(args)...);
-    T& added = *component;
-    detail::ComponentCloner cloner = nullptr;
-    if constexpr (std::is_copy_constructible_v<T>) cloner = &SceneObject::Clone<T>;
-    Attach(std::move(component), cloner);
-    return added;
+    const ComponentType& type = detail::ComponentTypeOf<T>();
+    void* memory = AllocateComponent(type);
+    T* added = nullptr;
+    try {
+        added = detail::ConstructComponent<T>(memory, std::forward<A>(args)...);
+    } catch (...) {
+        FreeComponent(type, memory);
+        throw;
+    }
+    Attach(*added, type);
+    return *added;
 }
 
 template <class T>
 T* SceneObject::Find() const {
-    for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    for (Component* component : components_) {
+        if (auto* found = dynamic_cast<T*>(component)) return found;
     }
     return nullptr;
 }
@@ -174,8 +180,8 @@ T* SceneObject::FindInParents() const {
 template <class T>
 std::vector<T*> SceneObject::FindAll() const {
     std::vector<T*> found;
-    for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+    for (Component* component : components_) {
+        if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
     }
     return found;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace silkline {
 
@@ -11,7 +12,14 @@ std::string DemangleTypeName(const char* mangled) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+    std::string readable = status == 0 && name ? std::string(name.get()) : std::string(mangled);
+    // Components live in a final wrapper of their class (detail::PooledComponent): a log line
+    // names the class itself.
+    constexpr std::string_view wrapper = "silkline::detail::PooledComponent<";
+    if (readable.starts_with(wrapper) && readable.ends_with('>')) {
+        readable = readable.substr(wrapper.size(), readable.size() - wrapper.size() - 1);
+    }
+    return readable;
 }
 
 }  // namespace silkline
