@@ -35,8 +35,9 @@ CanvasPass::~CanvasPass() {
 
 void CanvasPass::RefreshFont() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    fontTexture_ =
-        font_.Pixels() ? GlTextureCache::Upload(font_.Width(), font_.Height(), font_.Pixels()) : 0;
+    fontTexture_ = font_.Coverage() ? GlTextureCache::UploadCoverage(font_.Width(), font_.Height(),
+                                                                     font_.Coverage())
+                                    : 0;
 }
 
 void CanvasPass::Begin(int width, int height, int originX) {

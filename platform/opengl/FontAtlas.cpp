@@ -122,7 +122,7 @@ bool FontAtlas::Build() {
     pixels_ = nullptr;
     width_ = height_ = 0;
     if (!atlas_->Build()) return false;
-    atlas_->GetTexDataAsRGBA32(&pixels_, &width_, &height_);
+    atlas_->GetTexDataAsAlpha8(&pixels_, &width_, &height_);
     return pixels_ != nullptr;
 }
 

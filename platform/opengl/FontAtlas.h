@@ -41,8 +41,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // RGBA: white, with the glyphs' coverage in alpha.
-    const unsigned char* Pixels() const { return pixels_; }
+    // One byte a pixel: the glyphs' coverage (drawn as white of that opacity).
+    const unsigned char* Coverage() const { return pixels_; }
 
     // Width in pixels of the line at that height.
     float Measure(std::string_view utf8, float pixelHeight) const;

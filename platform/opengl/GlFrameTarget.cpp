@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/Log.h"
 #include "platform/opengl/GlRenderer.h"
 
 namespace silkline {
@@ -36,6 +37,11 @@ bool GlFrameTarget::Begin(int width, int height) {
         width_ = width;
         height_ = height;
         usable_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!usable_) {
+            Log::Error(
+                "The frame's drawing buffers could not be made: drawing into the window "
+                "directly, without depth");
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, usable_ ? framebuffer_ : 0);
     return usable_;

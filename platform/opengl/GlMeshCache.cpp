@@ -22,6 +22,12 @@ void GlMeshCache::Release(Buffers& buffers) {
     buffers = {};
 }
 
+const GlMeshCache::Buffers& GlMeshCache::Get(const std::shared_ptr<const MeshGeometry>& mesh) {
+    auto it = entries_.find(mesh.get());
+    if (it != entries_.end() && it->second.mesh.lock() == mesh) return it->second.buffers;
+    return Bind(mesh);
+}
+
 const GlMeshCache::Buffers& GlMeshCache::Bind(const std::shared_ptr<const MeshGeometry>& mesh) {
     auto it = entries_.find(mesh.get());
     if (it != entries_.end() && it->second.mesh.lock() != mesh) {
@@ -33,6 +39,12 @@ const GlMeshCache::Buffers& GlMeshCache::Bind(const std::shared_ptr<const MeshGe
         Entry entry;
         entry.mesh = mesh;
         Buffers& b = entry.buffers;
+        const Vector3 low = mesh->BoundsMin(), high = mesh->BoundsMax();
+        const Vector3 centre = (low + high) * 0.5f;
+        b.centre[0] = centre.x;
+        b.centre[1] = centre.y;
+        b.centre[2] = centre.z;
+        b.radius = Vector3::Distance(low, high) * 0.5f;
         glGenVertexArrays(1, &b.vertexArray);
         glBindVertexArray(b.vertexArray);
         glGenBuffers(1, &b.vertexBuffer);

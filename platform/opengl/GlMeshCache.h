@@ -16,6 +16,9 @@ public:
         unsigned int vertexArray = 0;
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
+        // The sphere around every vertex, in the mesh's own space, for culling.
+        float centre[3] = {0.0f, 0.0f, 0.0f};
+        float radius = 0.0f;
     };
 
     GlMeshCache() = default;
@@ -25,6 +28,8 @@ public:
 
     // Bound and ready to draw.
     const Buffers& Bind(const std::shared_ptr<const MeshGeometry>& mesh);
+    // Made if need be, without binding: for the bounds.
+    const Buffers& Get(const std::shared_ptr<const MeshGeometry>& mesh);
     void Collect();
 
 private:

@@ -73,6 +73,10 @@ void GlRenderer::Render(Runtime& runtime, int width, int height) {
     }
 }
 
+size_t GlRenderer::MeshPartsDrawn() const {
+    return world_->MeshPartsDrawn();
+}
+
 void GlRenderer::BeginOverlay(int width, int height) {
     canvas_->Begin(width, height);
 }

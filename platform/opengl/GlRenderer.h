@@ -40,6 +40,8 @@ public:
     void EndOverlay();
 
     FontAtlas& Font() { return *font_; }
+    // Mesh parts the last Render drew, after culling what no camera sees.
+    size_t MeshPartsDrawn() const;
     GlTextureCache& Textures() { return *textures_; }
 
     // The framebuffer's pixels as RGBA, rows from the top, fully opaque.

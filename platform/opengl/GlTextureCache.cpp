@@ -12,23 +12,28 @@ namespace silkline {
 
 namespace {
 
-void Configure(const TextureImage::Filter filter, const TextureImage::Wrap wrap) {
+void Configure(const TextureImage::Filter filter, const TextureImage::Wrap wrap, bool mipmapped) {
     const bool nearest = filter == TextureImage::Filter::Nearest;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    nearest ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+                    nearest     ? GL_NEAREST
+                    : mipmapped ? GL_LINEAR_MIPMAP_LINEAR
+                                : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
     const GLint mode = wrap == TextureImage::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
-void Store(unsigned int id, const TextureImage& image) {
+void Store(unsigned int id, const TextureImage& image, bool mipmapped) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, image.Pixels().data());
-    Configure(image.filter, image.wrap);
-    if (image.filter == TextureImage::Filter::Linear) glGenerateMipmap(GL_TEXTURE_2D);
+    const bool mips = mipmapped && image.filter == TextureImage::Filter::Linear;
+    Configure(image.filter, image.wrap, mips);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // The GL holds the pixels now; an image from a file can read them again if anyone asks.
+    image.DiscardPixels();
 }
 
 }  // namespace
@@ -71,7 +76,22 @@ unsigned int GlTextureCache::Upload(int width, int height, const unsigned char* 
     return id;
 }
 
-unsigned int GlTextureCache::Get(const TextureImage* image) {
+unsigned int GlTextureCache::UploadCoverage(int width, int height, const unsigned char* coverage) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+unsigned int GlTextureCache::Get(const TextureImage* image, bool mipmapped) {
     if (!image) return white_;
     auto it = entries_.find(image);
     // The same address may belong to a new image once the old one is gone.
@@ -85,11 +105,22 @@ unsigned int GlTextureCache::Get(const TextureImage* image) {
         entry.image = Ref<TextureImage>(const_cast<TextureImage*>(image));
         glGenTextures(1, &entry.id);
         entry.revision = image->Revision();
-        Store(entry.id, *image);
+        entry.mipmapped = mipmapped;
+        Store(entry.id, *image, mipmapped);
         it = entries_.emplace(image, entry).first;
     } else if (it->second.revision != image->Revision()) {
         it->second.revision = image->Revision();
-        Store(it->second.id, *image);
+        it->second.mipmapped = it->second.mipmapped || mipmapped;
+        Store(it->second.id, *image, it->second.mipmapped);
+    } else if (mipmapped && !it->second.mipmapped) {
+        // First seen in the 3D view after the UI: the levels below come now, from the GL's own
+        // copy of the image.
+        it->second.mipmapped = true;
+        glBindTexture(GL_TEXTURE_2D, it->second.id);
+        if (image->filter == TextureImage::Filter::Linear) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
     }
     return it->second.id;
 }

@@ -19,14 +19,18 @@ public:
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
-    // The texture for the image; a one-pixel white texture for none.
-    unsigned int Get(const TextureImage* image);
+    // The texture for the image; a one-pixel white texture for none. The 3D view asks for
+    // mipmaps (surfaces seen small and far); the UI, drawn near its own size, does without them.
+    unsigned int Get(const TextureImage* image, bool mipmapped = false);
     unsigned int White() const { return white_; }
     // A soft round dot, the default look of a particle.
     unsigned int Dot() const { return dot_; }
     // A texture for pixels that are not an image asset (the font atlas): RGBA, rows from the
     // top, linear filtering, clamped.
     static unsigned int Upload(int width, int height, const unsigned char* rgba);
+    // One byte a pixel of coverage, sampled as white of that opacity (a font atlas): a quarter
+    // of the memory of RGBA.
+    static unsigned int UploadCoverage(int width, int height, const unsigned char* coverage);
 
     void Collect();
     size_t Size() const { return entries_.size(); }
@@ -36,6 +40,7 @@ private:
         Ref<TextureImage> image;
         unsigned int id = 0;
         uint64_t revision = 0;
+        bool mipmapped = false;
     };
 
     std::unordered_map<const TextureImage*, Entry> entries_;

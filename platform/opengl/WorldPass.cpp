@@ -117,6 +117,36 @@ std::vector<PartDraw> PartsOf(const MeshDrawable& drawable) {
     return draws;
 }
 
+// The six planes of a view's frustum, from its view-projection matrix (each a, b, c, d with
+// a x + b y + c z + d >= 0 inside).
+struct Frustum {
+    float planes[6][4];
+
+    explicit Frustum(const Matrix4& m) {
+        for (int i = 0; i < 3; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                float* plane = planes[i * 2 + side];
+                const float sign = side == 0 ? 1.0f : -1.0f;
+                for (int c = 0; c < 4; ++c)
+                    plane[c] = m.At(3, c) + sign * m.At(i, c);
+                const float length =
+                    std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+                if (length > 0.0f) {
+                    for (int c = 0; c < 4; ++c)
+                        plane[c] /= length;
+                }
+            }
+        }
+    }
+
+    bool MaySee(const Vector3& centre, float radius) const {
+        for (const auto& p : planes) {
+            if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 WorldPass::WorldPass(GlMeshCache& meshes, GlTextureCache& textures, QuadBatch& batch)
@@ -161,6 +191,7 @@ void WorldPass::Draw(Runtime& runtime, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    meshPartsDrawn_ = 0;
     if (!program_.IsValid()) return;
     for (ViewCamera* camera : cameras) {
         View view;
@@ -247,7 +278,7 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
         program_.Set("uFogged", material.fogged ? 1 : 0);
         program_.Set("uAdditive", material.blend == SurfaceMaterial::Blend::Additive ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_.Get(material.mainTexture.Get()));
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(material.mainTexture.Get(), true));
         meshes_.Bind(drawable.mesh);
         uint32_t first = 0;
         uint32_t count = static_cast<uint32_t>(mesh.indices.size());
@@ -255,6 +286,7 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
             first = mesh.parts[draw.part].firstIndex;
             count = mesh.parts[draw.part].indexCount;
         }
+        ++meshPartsDrawn_;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t)));
     };
@@ -268,8 +300,18 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
     glCullFace(GL_BACK);
     // The world is left-handed: a surface that faces the camera turns clockwise on screen.
     glFrontFace(GL_CW);
+    const Frustum frustum(viewProjection);
     for (MeshDrawable* drawable : runtime.FindAll<MeshDrawable>()) {
         if (!drawable->IsVisible() || !drawable->mesh || drawable->mesh->indices.empty()) continue;
+        // What lies wholly outside the view costs no draw at all.
+        const GlMeshCache::Buffers& buffers = meshes_.Get(drawable->mesh);
+        const SceneObject& object = drawable->Object();
+        const Vector3 scale = object.LossyScale();
+        const float largest =
+            std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        const Vector3 centre =
+            object.TransformPoint(Vector3(buffers.centre[0], buffers.centre[1], buffers.centre[2]));
+        if (!frustum.MaySee(centre, buffers.radius * largest)) continue;
         const std::vector<PartDraw> draws = PartsOf(*drawable);
         for (size_t i = 0; i < draws.size(); ++i) {
             if (draws[i].material->blend == SurfaceMaterial::Blend::Opaque) {
@@ -333,7 +375,8 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
             const Colour tint = material ? material->colour : Colour::White();
             const Colour k{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
             batch_.SetAdditive(material && material->blend == SurfaceMaterial::Blend::Additive);
-            batch_.SetTexture(textures_.Get(material ? material->mainTexture.Get() : nullptr));
+            batch_.SetTexture(
+                textures_.Get(material ? material->mainTexture.Get() : nullptr, true));
             const Vector3 p0 = a + side, p1 = b + side, p2 = b - side, p3 = a - side;
             batch_.Quad({p0.x, p0.y, p0.z, 0, 0, k.r, k.g, k.b, k.a},
                         {p1.x, p1.y, p1.z, 1, 0, k.r, k.g, k.b, k.a},
@@ -346,7 +389,7 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
             const Colour tint = material ? material->colour : Colour::White();
             batch_.SetAdditive(material && material->blend == SurfaceMaterial::Blend::Additive);
             batch_.SetTexture(material && material->mainTexture
-                                  ? textures_.Get(material->mainTexture.Get())
+                                  ? textures_.Get(material->mainTexture.Get(), true)
                                   : textures_.Dot());
             for (const ParticleEmitter::Particle& p : emitter->Particles()) {
                 const Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);

@@ -31,6 +31,8 @@ public:
 
     bool IsValid() const { return program_.IsValid(); }
     void Draw(Runtime& runtime, int width, int height);
+    // Mesh parts drawn in the last frame, over all cameras (what the view's culling left).
+    size_t MeshPartsDrawn() const { return meshPartsDrawn_; }
 
 private:
     // One picture of a camera: where it goes in the window (pixels from the bottom left) and
@@ -53,6 +55,7 @@ private:
     QuadBatch& batch_;
     GlProgram program_;
     std::unique_ptr<ViewOverlays> overlays_;
+    size_t meshPartsDrawn_ = 0;
 };
 
 }  // namespace silkline

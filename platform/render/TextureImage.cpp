@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/Log.h"
+#include "platform/render/ImageFile.h"
+
 namespace silkline {
 
 namespace {
@@ -41,12 +44,35 @@ TextureImage TextureImage::Solid(std::string name, int width, int height, Colour
     return TextureImage(std::move(name), width, height, std::move(rgba));
 }
 
+const std::vector<uint8_t>& TextureImage::Pixels() const {
+    if (discarded_) {
+        discarded_ = false;
+        std::string reason;
+        auto pixels = ImageFile::ReadPng(source_, &reason);
+        if (pixels && pixels->width == width_ && pixels->height == height_) {
+            rgba_ = std::move(pixels->rgba);
+        } else {
+            // The file changed or went away since: keep the size, show nothing.
+            Log::Error("Texture file '" + source_.string() + "' could not be read again: " +
+                       (pixels ? std::string("its size changed") : reason));
+            rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0);
+        }
+    }
+    return rgba_;
+}
+
+void TextureImage::DiscardPixels() const {
+    if (source_.empty() || discarded_) return;
+    std::vector<uint8_t>().swap(rgba_);
+    discarded_ = true;
+}
+
 Colour TextureImage::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Colour::Transparent();
+    const std::vector<uint8_t>& rgba = Pixels();
     const size_t at =
         (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u;
-    return {rgba_[at] / 255.0f, rgba_[at + 1] / 255.0f, rgba_[at + 2] / 255.0f,
-            rgba_[at + 3] / 255.0f};
+    return {rgba[at] / 255.0f, rgba[at + 1] / 255.0f, rgba[at + 2] / 255.0f, rgba[at + 3] / 255.0f};
 }
 
 bool TextureImage::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
@@ -54,6 +80,9 @@ bool TextureImage::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     rgba_ = std::move(rgba);
+    // Pixels set by code are no longer the file's.
+    discarded_ = false;
+    source_.clear();
     ++revision_;
     return true;
 }

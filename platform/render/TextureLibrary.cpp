@@ -89,6 +89,7 @@ Ref<TextureImage> TextureLibrary::Find(std::string_view name) {
         if (auto pixels = ImageFile::ReadPng(file, &reason)) {
             image = std::make_unique<TextureImage>(key, pixels->width, pixels->height,
                                                    std::move(pixels->rgba));
+            image->SetSourceFile(file);
         } else {
             Log::Error("Texture file '" + file.string() + "' could not be loaded: " + reason);
         }

@@ -369,7 +369,9 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const Options& op
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Frames are drawn into a target with a depth buffer of its own (GlFrameTarget) and only
+    // copied into the window's: the window's needs none.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
     const bool portrait = DeviceScreen::Current().IsPortrait();
     const int w = options.width > 0 ? options.width : portrait ? kShortSide : kLongSide;

@@ -13,8 +13,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kScreenFrames = 8;
-constexpr int kScreenWidth = 270;
-constexpr int kScreenHeight = 480;
+// The flashes are soft and fill the screen: a sixth of the reference resolution each way is
+// plenty, and a super shot's eight frames then take little memory.
+constexpr int kScreenWidth = 180;
+constexpr int kScreenHeight = 320;
 
 struct SuperLook {
     const char* kind;

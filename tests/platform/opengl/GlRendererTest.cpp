@@ -68,6 +68,54 @@ TEST_F(GlRendererTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentre) {
     EXPECT_TRUE(Near(Pixel(2, 2), kSky)) << Describe(Pixel(2, 2));
 }
 
+TEST_F(GlRendererTest, WhatNoCameraSeesIsNotDrawnAndWhatItPartlySeesIs) {
+    Camera();
+    struct Case {
+        Vector3 at;
+        size_t drawn;
+    };
+    // Ahead; behind; far to the side; beyond the far plane; straddling the left edge.
+    const Case cases[] = {
+        {{0, 0, 5}, 1}, {{0, 0, -5}, 0}, {{40, 0, 5}, 0}, {{0, 0, 1200}, 0}, {{-3.2f, 0, 5}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x + c.at.z);
+        MeshDrawable& box = Box(c.at, 1.0f, Colour(1, 1, 1));
+        Draw();
+        EXPECT_EQ(renderer().MeshPartsDrawn(), c.drawn);
+        runtime().DestroyNow(box.Object());
+    }
+    // The straddling box shows at the left edge.
+    Box({-3.2f, 0, 5}, 1.0f, Colour(1, 1, 1));
+    Draw();
+    EXPECT_GT(Brightness(Pixel(0, 64)), 0.9f);
+}
+
+TEST_F(GlRendererTest, AnImageFromAFileGivesBackItsPixelsOnceUploadedAndDrawsTheSame) {
+    TempDirectory assets;
+    TextureImage image = TextureImage::Solid("swatch", 4, 4, Colour(0, 1, 1));
+    ASSERT_TRUE(
+        ImageFile::WritePng(assets.Path() / "Textures" / "swatch.png", 4, 4, image.Pixels()));
+    runtime().SetService(
+        std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
+    Sprite& sprite = runtime().CreateObject("Swatch", &Canvas()).Add<Sprite>();
+    sprite.image = "swatch";
+    Draw();
+    Ref<TextureImage> loaded = TextureLibrary::Current().Find("swatch");
+    EXPECT_FALSE(loaded->HoldsPixels());
+    EXPECT_TRUE(Near(Pixel(64, 64), Colour(0, 1, 1)));
+    Draw();
+    EXPECT_TRUE(Near(Pixel(64, 64), Colour(0, 1, 1)));
+    // Whoever reads it still gets its pixels, from the file.
+    EXPECT_EQ(loaded->Pixel(1, 1), Colour(0, 1, 1));
+    // An image made by code has nowhere to read them from again: it keeps them.
+    Ref<TextureImage> made =
+        TextureLibrary::Current().Add(TextureImage::Solid("made", 2, 2, Colour(1, 0, 0)));
+    sprite.image = "made";
+    Draw();
+    EXPECT_TRUE(made->HoldsPixels());
+    EXPECT_TRUE(Near(Pixel(64, 64), Colour(1, 0, 0)));
+}
+
 TEST_F(GlRendererTest, LitBoxIsShadedByTheSceneLight) {
     Camera();
     MeshDrawable& box = Box({0, 0, 5}, 1.0f, Colour(1, 1, 1));

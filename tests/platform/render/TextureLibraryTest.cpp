@@ -83,6 +83,27 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
     }
 }
 
+TEST_F(TextureLibraryTest, DiscardedPixelsAreReadAgainFromTheFileOnDemand) {
+    WriteImage(first, "brick", Colour(1, 0, 0));
+    TextureLibrary library({first.Path()});
+    Ref<TextureImage> brick = library.Find("brick");
+    ASSERT_TRUE(brick->CanDiscardPixels());
+    brick->DiscardPixels();
+    EXPECT_FALSE(brick->HoldsPixels());
+    EXPECT_EQ(brick->Width(), 3);
+    EXPECT_EQ(brick->Pixel(0, 0), Colour(1, 0, 0));
+    EXPECT_TRUE(brick->HoldsPixels());
+    // Gone from disk: one error line, the size kept, nothing shown.
+    brick->DiscardPixels();
+    fs::remove(TextureFile(first, "brick"));
+    EXPECT_EQ(brick->Pixels().size(), 3u * 2u * 4u);
+    EXPECT_EQ(brick->Pixel(0, 0), Colour::Transparent());
+    EXPECT_EQ(Errors(), 1u);
+    // Pixels set by code belong to no file any more.
+    brick->SetPixels(1, 1, {1, 2, 3, 4});
+    EXPECT_FALSE(brick->CanDiscardPixels());
+}
+
 TEST_F(TextureLibraryTest, MissingNameGivesOneErrorAndAVisiblePlaceholder) {
     TextureLibrary library({first.Path()});
     Ref<TextureImage> image = library.Find("nowhere");
