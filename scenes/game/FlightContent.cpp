@@ -389,7 +389,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     moveLook->lit = false;
     moveLook->fogged = false;
     MeshDrawable& move = Mesh(runtime, "Move button", hud, MeshGeometry::Quad(0.2f, 0.1f),
-                              {0.0f, -0.42f, 1.0f}, moveLook);
+                              {0.0f, -0.24f, 0.8f}, moveLook);
     move.Object().Hide();
     TouchArea& moveArea = move.Object().Add<TouchArea>();
     moveArea.width = 0.2f;
