@@ -79,8 +79,7 @@ SceneObject& AirlinerModel(Runtime& runtime, SceneObject& parent, int index) {
     Mesh(runtime, "Tail cone", model, MeshGeometry::Sphere(1.2f), {0.0f, 0.0f, -7.0f}, livery);
     Mesh(runtime, "Wings", model, MeshGeometry::Box({17.0f, 0.25f, 3.0f}), {0.0f, -0.5f, 0.5f},
          metal);
-    Mesh(runtime, "Fin", model, MeshGeometry::Box({0.25f, 3.2f, 2.4f}), {0.0f, 2.2f, -6.2f},
-         livery);
+    Mesh(runtime, "Fin", model, MeshGeometry::Box({0.25f, 3.2f, 2.4f}), {0.0f, 2.2f, -6.2f}, metal);
     Mesh(runtime, "Stabiliser", model, MeshGeometry::Box({6.0f, 0.2f, 1.6f}), {0.0f, 0.3f, -6.4f},
          metal);
     for (float side : {-4.5f, 4.5f}) {
@@ -416,15 +415,14 @@ FlightContent BuildFlightContent(Runtime& runtime) {
 
     SceneObject& selectPanel = runtime.CreateObject("Select panel", &ui);
     Text(runtime, "Title", selectPanel, {0.0f, 440.0f, 0.0f}, "Choose your airliner", 72.0f);
+    // The carousel's items are the showroom's airliners, each with its name on a canvas of its
+    // own, under the panel's controls: one item shows both.
     std::vector<Ref<SceneObject>> items;
-    for (int i = 0; i < 3; ++i) {
-        // The item card: the livery and the airliner's name.
-        SceneObject& card = runtime.CreateObject(kAirlinerNames[i], &selectPanel);
-        card.SetLocalPosition({0.0f, -250.0f, 0.0f});
-        card.Hide();
-        Picture(runtime, "Livery", card, {0.0f, 0.0f, 0.0f}, 180.0f, 180.0f, kAirlinerTextures[i]);
-        Text(runtime, "Name", card, {0.0f, -130.0f, 0.0f}, kAirlinerNames[i], 52.0f);
-        items.emplace_back(card);
+    for (const Ref<SceneObject>& airliner : content.airliners) {
+        SceneObject& nameCanvas = Canvas(runtime, "Name", -1);
+        nameCanvas.SetParent(airliner.Get(), false);
+        Text(runtime, "Name", nameCanvas, {0.0f, -300.0f, 0.0f}, airliner->Name(), 60.0f);
+        items.push_back(airliner);
     }
     content.leftArrow = Control(runtime, "Previous airliner", selectPanel, {-720.0f, 0.0f, 0.0f},
                                 160.0f, 160.0f, "button", "<", 80.0f);
