@@ -49,6 +49,12 @@ public:
         *copy = *event;
         copy = nullptr;
     }
+    // Puts another list in place of the one being raised.
+    Event<>* replacement = nullptr;
+    void Replace() {
+        journal->push_back(name + ".replace");
+        *event = *replacement;
+    }
     std::unique_ptr<Event<>>* owner = nullptr;
     void DestroyEvent() {
         journal->push_back(name + ".destroy");
@@ -179,6 +185,20 @@ TEST_F(EventTest, ChangesDuringARaiseCountAsTheyWouldOutsideOne) {
     copy.Raise();  // the copy was taken with the changes made so far
     EXPECT_THAT(journal, ElementsAre("x.B"));
     EXPECT_EQ(copy.Count(), 2u);
+}
+
+TEST_F(EventTest, AListAssignedDuringARaiseTakesOverWhenTheRaiseIsDone) {
+    auto& x = MakeListener("x");
+    Event<> replacement;
+    replacement.Subscribe(&x, &Listener::C);
+    x.replacement = &replacement;
+    event.Subscribe(&x, &Listener::Replace);
+    event.Subscribe(&x, &Listener::A);
+    event.Raise();
+    EXPECT_THAT(journal, ElementsAre("x.replace", "x.A"));
+    journal.clear();
+    event.Raise();
+    EXPECT_THAT(journal, ElementsAre("x.C"));
 }
 
 TEST_F(EventTest, AHandlerThatDestroysTheEventEndsTheRaise) {
