@@ -119,7 +119,7 @@ void Harbour(Runtime& runtime, SceneObject& level) {
     Piece(runtime, "Water", level, MeshGeometry::Plane(200.0f, 200.0f, 1), Vector3(0, -2.0f, 60),
           Vector3::One(), water);
     Piece(runtime, "Pier", level, box, Vector3(0, -1.0f, 3), Vector3(10, 2, 12),
-          Material(Colour(0.45f, 0.36f, 0.28f)));
+          Material(Colour(0.85f, 0.68f, 0.5f), "rooftop", 3.0f));
     const Colour containers[] = {Colour(0.8f, 0.2f, 0.15f), Colour(0.15f, 0.4f, 0.75f),
                                  Colour(0.9f, 0.65f, 0.1f), Colour(0.2f, 0.6f, 0.35f)};
     for (int i = 0; i < 8; ++i) {
