@@ -13,6 +13,7 @@
 #include "platform/ads/AdDeploymentSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/debugui/DebugPanel.h"
 #include "platform/screen/StorePageSettings.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SqliteStore.h"
@@ -31,6 +32,9 @@ int RunHeadless(Runtime& runtime) {
     AutoplayDriver driver(runtime, std::cout);
     RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
     RegisterGameScenes(runtime);
+    // Nothing is drawn headless but the debug panel, into its recorder, as the window would
+    // draw it.
+    DebugPanel::DrawEveryFrame(runtime);
 
     PlayDemo(driver);
     LoadAndWait(driver, kGame1Scene);
