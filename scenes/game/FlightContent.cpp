@@ -503,8 +503,8 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     TouchPad& touchPad = pad.Add<TouchPad>();
     touchPad.radius = 150.0f;
     content.touchPad = pad;
-    Text(runtime, "Hint", touchCanvas, {-700.0f, -110.0f, 0.0f}, "Drag to look around", 32.0f,
-         Colour(1.0f, 1.0f, 1.0f, 0.7f));
+    Label& hint = Text(runtime, "Hint", touchCanvas, {-700.0f, -110.0f, 0.0f},
+                       "Drag to look around", 32.0f, Colour(1.0f, 1.0f, 1.0f, 0.7f));
 
     // ---- the controllers
     SceneObject& controlsObject = runtime.CreateObject("Control modes", &root);
@@ -523,6 +523,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     manager.helpRotator = level;
     content.controls = manager;
     look.manager = manager;
+    look.hint = hint.Object();
     movePress.onDown.Subscribe(&manager, &ManagementControl::CardboardMove);
     movePress.onUp.Subscribe(&manager, &ManagementControl::CardboardStop);
 

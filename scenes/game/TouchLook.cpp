@@ -9,7 +9,9 @@
 namespace silkline {
 
 void TouchLook::OnFrame() {
-    if (!manager || manager->typeManagementControl != TypeOfManagementControl::Touch) return;
+    const bool touch = manager && manager->typeManagementControl == TypeOfManagementControl::Touch;
+    if (hint && hint->IsShownSelf() != touch) hint->SetShown(touch);
+    if (!touch) return;
     // Real time: looking around goes on while the game stands still after the crash.
     const float dt = FrameTime::UnscaledDelta();
     InputAxes& axes = InputAxes::Current();

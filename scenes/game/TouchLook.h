@@ -3,6 +3,7 @@
 #include "game/controls/ManagementControl.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
 namespace silkline {
 
@@ -12,6 +13,8 @@ namespace silkline {
 class TouchLook : public Component {
 public:
     Ref<ManagementControl> manager;
+    // "Drag to look around": shown only while the pad does that.
+    Ref<SceneObject> hint;
     // Degrees per second at full tilt.
     float turnSpeed = 90.0f;
     float maxYaw = 100.0f;
