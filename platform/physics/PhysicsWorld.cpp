@@ -310,19 +310,19 @@ struct PhysicsWorld::Impl {
 
     // Makes the entry's shape from its volume's fields at the object's scale; false (with a
     // warning) when the fields describe nothing that can be built.
-    bool BuildShape(VolumeEntry& entry, const VolumeShape& spec, const Vector3& scale) {
+    bool BuildShape(VolumeEntry& entry, const VolumeShape& wanted, const Vector3& scale) {
         entry.shape.reset();
         entry.queryShape.reset();
         entry.shapeOffset = btTransform::getIdentity();
         entry.meshArrays.reset();
         entry.meshVertices.clear();
         entry.meshIndices.clear();
-        entry.built = spec;
+        entry.built = wanted;
         entry.builtScale = scale;
         entry.hasShape = true;
-        switch (spec.kind) {
+        switch (wanted.kind) {
             case VolumeShape::Kind::Box: {
-                Vector3 half = Abs(Vector3::Scale(spec.extent, scale)) * 0.5f;
+                Vector3 half = Abs(Vector3::Scale(wanted.extent, scale)) * 0.5f;
                 half = {std::max(half.x, kMinExtent), std::max(half.y, kMinExtent),
                         std::max(half.z, kMinExtent)};
                 entry.shape = std::make_unique<btBoxShape>(ToBt(half));
@@ -331,16 +331,16 @@ struct PhysicsWorld::Impl {
             case VolumeShape::Kind::Sphere: {
                 float s = std::max({scale.x, scale.y, scale.z});
                 entry.shape = std::make_unique<btSphereShape>(
-                    std::max(std::fabs(spec.radius) * s, kMinExtent));
+                    std::max(std::fabs(wanted.radius) * s, kMinExtent));
                 break;
             }
             case VolumeShape::Kind::Capsule: {
-                int axis = std::clamp(spec.axis, 0, 2);
+                int axis = std::clamp(wanted.axis, 0, 2);
                 float across = 0.0f;
                 for (int i = 0; i < 3; ++i)
                     if (i != axis) across = std::max(across, AxisOf(scale, i));
-                float radius = std::max(std::fabs(spec.radius) * across, kMinExtent);
-                float length = std::fabs(spec.height) * AxisOf(scale, axis);
+                float radius = std::max(std::fabs(wanted.radius) * across, kMinExtent);
+                float length = std::fabs(wanted.height) * AxisOf(scale, axis);
                 float cylinder = std::max(length - 2.0f * radius, 0.0f);
                 if (axis == 0) {
                     entry.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
@@ -353,7 +353,7 @@ struct PhysicsWorld::Impl {
             }
             case VolumeShape::Kind::Plane: {
                 // Normals go through the inverse scale.
-                Vector3 n = spec.extent;
+                Vector3 n = wanted.extent;
                 n = {scale.x > 0 ? n.x / scale.x : n.x, scale.y > 0 ? n.y / scale.y : n.y,
                      scale.z > 0 ? n.z / scale.z : n.z};
                 if (n.SqrMagnitude() < 1e-12f) {
@@ -374,14 +374,14 @@ struct PhysicsWorld::Impl {
                 break;
             }
             case VolumeShape::Kind::Mesh:
-                return BuildMesh(entry, spec, scale);
+                return BuildMesh(entry, wanted, scale);
         }
         return true;
     }
 
-    bool BuildMesh(VolumeEntry& entry, const VolumeShape& spec, const Vector3& scale) {
-        const auto* vertices = spec.vertices.get();
-        const auto* triangles = spec.triangles.get();
+    bool BuildMesh(VolumeEntry& entry, const VolumeShape& wanted, const Vector3& scale) {
+        const auto* vertices = wanted.vertices.get();
+        const auto* triangles = wanted.triangles.get();
         size_t dropped = 0;
         if (vertices && triangles) {
             entry.meshVertices.reserve(vertices->size());
@@ -541,10 +541,10 @@ struct PhysicsWorld::Impl {
             if (!volume) continue;
             const SceneObject& object = volume->Object();
             entry.layer = volume->layer >= 0 && volume->layer < 32 ? volume->layer : 0;
-            const VolumeShape spec = volume->Shape();
+            const VolumeShape wanted = volume->Shape();
             const Vector3 scale = Abs(object.LossyScale());
             const bool shapeChanged =
-                !entry.hasShape || !(spec == entry.built) || !(scale == entry.builtScale);
+                !entry.hasShape || !(wanted == entry.built) || !(scale == entry.builtScale);
             const bool triggerChanged = volume->trigger != entry.trigger;
 
             // Its body: the enabled body on its own object, if any.
@@ -553,7 +553,7 @@ struct PhysicsWorld::Impl {
                 auto it = bodies.find(found->serial_);
                 if (it != bodies.end()) body = it->second.get();
             }
-            const bool child = !volume->trigger && spec.IsConvex() && body;
+            const bool child = !volume->trigger && wanted.IsConvex() && body;
             const Motion motion =
                 body ? (body->body->kinematic ? Motion::Kinematic : Motion::Dynamic)
                      : Motion::Fixed;
@@ -565,7 +565,7 @@ struct PhysicsWorld::Impl {
                 }
                 TearDownStandalone(entry);
                 entry.trigger = volume->trigger;
-                if (shapeChanged) BuildShape(entry, spec, scale);
+                if (shapeChanged) BuildShape(entry, wanted, scale);
             }
 
             if (child) {
