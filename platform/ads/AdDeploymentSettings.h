@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
+
+#include "platform/deployment/DeploymentFile.h"
 
 namespace silkline {
 
@@ -34,8 +35,7 @@ struct AdDeploymentSettings {
 
     bool IsTestMode() const { return sdkKey.empty(); }
 
-    // Reads a variable of the environment; nullptr when it is not set.
-    using EnvironmentLookup = std::function<const char*(const char*)>;
+    using EnvironmentLookup = DeploymentFile::EnvironmentLookup;
 
     // Reads `file` (when it exists) and then the environment. A value that is malformed is
     // ignored with a warning that names its source, never its content.

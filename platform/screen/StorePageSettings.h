@@ -1,8 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
+
+#include "platform/deployment/DeploymentFile.h"
 
 namespace silkline {
 
@@ -24,8 +25,7 @@ struct StorePageSettings {
 
     std::string androidUrl;
 
-    // Reads a variable of the environment; nullptr when it is not set.
-    using EnvironmentLookup = std::function<const char*(const char*)>;
+    using EnvironmentLookup = DeploymentFile::EnvironmentLookup;
 
     static StorePageSettings Load(const EnvironmentLookup& environment,
                                   const std::filesystem::path& file);

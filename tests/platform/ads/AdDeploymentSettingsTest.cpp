@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "tests/support/EnvironmentLookup.h"
 
 namespace silkline::testing {
 namespace {
@@ -45,12 +46,7 @@ protected:
         return file;
     }
     AdDeploymentSettings Load(const fs::path& file) {
-        return AdDeploymentSettings::Load(
-            [this](const char* name) -> const char* {
-                auto it = environment.find(name);
-                return it == environment.end() ? nullptr : it->second.c_str();
-            },
-            file);
+        return AdDeploymentSettings::Load(LookupIn(environment), file);
     }
 
     std::map<std::string, std::string> environment;
@@ -129,10 +125,7 @@ TEST_F(AdDeploymentSettingsTest, MalformedLinesAndValuesAreIgnoredWithoutRepeati
 }
 
 TEST_F(AdDeploymentSettingsTest, TheFileLivesInTheUsersConfigurationDirectory) {
-    auto lookup = [this](const char* name) -> const char* {
-        auto it = environment.find(name);
-        return it == environment.end() ? nullptr : it->second.c_str();
-    };
+    auto lookup = LookupIn(environment);
     environment = {{"HOME", "/home/player"}};
     EXPECT_EQ(AdDeploymentSettings::DefaultFile(lookup), "/home/player/.config/silkline/ads.conf");
     environment["XDG_CONFIG_HOME"] = "/etc/xdg-player";

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "tests/platform/store/TempDirectory.h"
+#include "tests/support/EnvironmentLookup.h"
 
 namespace silkline::testing {
 namespace {
@@ -28,12 +29,7 @@ protected:
         return file;
     }
     StorePageSettings Load(const fs::path& file) {
-        return StorePageSettings::Load(
-            [this](const char* name) -> const char* {
-                auto it = environment.find(name);
-                return it == environment.end() ? nullptr : it->second.c_str();
-            },
-            file);
+        return StorePageSettings::Load(LookupIn(environment), file);
     }
 
     TempDirectory directory;
@@ -84,10 +80,7 @@ TEST_F(StorePageSettingsTest, ADirectoryIsNoFile) {
 }
 
 TEST_F(StorePageSettingsTest, TheFileLivesInTheUsersConfigurationDirectory) {
-    auto lookup = [this](const char* name) -> const char* {
-        auto it = environment.find(name);
-        return it == environment.end() ? nullptr : it->second.c_str();
-    };
+    auto lookup = LookupIn(environment);
     EXPECT_EQ(StorePageSettings::DefaultFile(lookup), fs::path());
     environment["HOME"] = "/home/player";
     EXPECT_EQ(StorePageSettings::DefaultFile(lookup), "/home/player/.config/silkline/store.conf");
