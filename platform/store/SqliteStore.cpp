@@ -38,6 +38,8 @@ constexpr char kUpsert[] =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr char kSelectAll[] = "SELECT key, value FROM settings";
+constexpr char kSettingsEntry[] =
+    "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE AND type <> 'trigger'";
 
 constexpr mode_t kFileMode = 0600;
 constexpr mode_t kDirectoryMode = 0700;
@@ -495,12 +497,10 @@ SqliteStore::OpenResult SqliteStore::Open(std::string& reason) {
     // now, so a failure here says nothing about its contents.
     result = OpenConnection(background_, true, reason);
     if (result != OpenResult::Opened) return OpenResult::Failed;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(background_.get(), kUpsert, -1, &raw, nullptr) != SQLITE_OK) {
+    if (Prepare(background_.get(), kUpsert, backgroundUpsert_) != SQLITE_OK) {
         reason = ConnectionError(background_.get());
         return OpenResult::Failed;
     }
-    backgroundUpsert_.reset(raw);
     // Opening may wait for another process; a set may not.
     sqlite3_busy_handler(frame_.get(), &SqliteStore::WaitOnFrame, this);
     sqlite3_wal_hook(frame_.get(), &SqliteStore::CountWalFrames, this);
@@ -570,45 +570,44 @@ SqliteStore::OpenResult SqliteStore::OpenConnection(Connection& connection, bool
                             nullptr, nullptr);
     }
     if (code == SQLITE_OK) return OpenResult::Opened;
-    reason = ConnectionError(raw);
+    const OpenResult result = Failure(raw, code, reason);
     connection.reset();
+    return result;
+}
+
+SqliteStore::OpenResult SqliteStore::Failure(sqlite3* db, int code, std::string& reason) {
+    reason = ConnectionError(db);
     return IsDamage(code) ? OpenResult::Unusable : OpenResult::Failed;
+}
+
+int SqliteStore::Prepare(sqlite3* db, const char* sql, Statement& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    statement.reset(raw);
+    return code;
 }
 
 SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reason) {
     // Nothing may write to a file before it is known to be usable, or the copy moved aside
     // would no longer be what the player had: every check and the loading come before the
     // first write (and closing the frame connection never checkpoints).
-    auto fail = [&](int code) {
-        reason = ConnectionError(db);
-        return IsDamage(code) ? OpenResult::Unusable : OpenResult::Failed;
-    };
-    auto prepare = [&](const char* sql, Statement& statement) {
-        sqlite3_stmt* raw = nullptr;
-        const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-        statement.reset(raw);
-        return code;
-    };
-
+    //
     // The full check, not quick_check: only this one sees keys out of order, which would let
     // an upsert add a second row for a key. The file is a few kilobytes.
     Statement statement;
-    int code = prepare("PRAGMA integrity_check", statement);
-    if (code != SQLITE_OK) return fail(code);
+    int code = Prepare(db, "PRAGMA integrity_check", statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
     code = sqlite3_step(statement.get());
-    if (code != SQLITE_ROW) return fail(code);
+    if (code != SQLITE_ROW) return Failure(db, code, reason);
     if (const std::string_view verdict = ColumnText(statement.get(), 0); verdict != "ok") {
         reason = "failed its integrity check: " + std::string(verdict);
         return OpenResult::Unusable;
     }
 
-    code = prepare(
-        "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE AND type <> "
-        "'trigger'",
-        statement);
-    if (code != SQLITE_OK) return fail(code);
+    code = Prepare(db, kSettingsEntry, statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
     code = sqlite3_step(statement.get());
-    if (code != SQLITE_ROW && code != SQLITE_DONE) return fail(code);
+    if (code != SQLITE_ROW && code != SQLITE_DONE) return Failure(db, code, reason);
     const bool tableExists = code == SQLITE_ROW;
     if (tableExists && ColumnText(statement.get(), 0) != "table") {
         reason = "its settings entry is not a table";
@@ -619,8 +618,8 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reas
     // The columns must be exactly what the upsert and the typing rely on: a text key that is
     // the primary key, and a value without affinity, which would otherwise turn the string "12"
     // into the integer 12.
-    code = prepare("PRAGMA table_info(settings)", statement);
-    if (code != SQLITE_OK) return fail(code);
+    code = Prepare(db, "PRAGMA table_info(settings)", statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
     int count = 0;
     bool shaped = true;
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -633,55 +632,45 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reas
         shaped = shaped && (keyColumn || valueColumn);
         ++count;
     }
-    if (code != SQLITE_DONE) return fail(code);
+    if (code != SQLITE_DONE) return Failure(db, code, reason);
     if (!shaped || count != 2) {
         reason = "its settings table has an unexpected shape";
         return OpenResult::Unusable;
     }
 
-    code = prepare(kSelectAll, statement);
-    if (code != SQLITE_OK) return fail(code);
+    code = Prepare(db, kSelectAll, statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW)
         Load(statement.get());
     ReportUnnamedWarnings();
-    if (code != SQLITE_DONE) return fail(code);
+    if (code != SQLITE_DONE) return Failure(db, code, reason);
     return OpenResult::Opened;
 }
 
 SqliteStore::OpenResult SqliteStore::PrepareWrites(std::string& reason) {
     sqlite3* db = frame_.get();
-    auto fail = [&](int code) {
-        reason = ConnectionError(db);
-        return IsDamage(code) ? OpenResult::Unusable : OpenResult::Failed;
-    };
-    auto prepare = [&](const char* sql, Statement& statement) {
-        sqlite3_stmt* raw = nullptr;
-        const int code = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-        statement.reset(raw);
-        return code;
-    };
-
     Statement statement;
-    int code = prepare("PRAGMA journal_mode=WAL", statement);
-    if (code != SQLITE_OK) return fail(code);
+    int code = Prepare(db, "PRAGMA journal_mode=WAL", statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
     code = sqlite3_step(statement.get());
-    if (code != SQLITE_ROW) return fail(code);
+    if (code != SQLITE_ROW) return Failure(db, code, reason);
     if (sqlite3_stricmp(std::string(ColumnText(statement.get(), 0)).c_str(), "wal") != 0) {
         // Still a working store, only one whose commits wait for the disk.
         Log::Warning("Settings store could not switch " + path_.string() +
                      " to WAL mode; every set will wait for the disk");
     }
-    code = prepare("PRAGMA page_size", statement);
-    if (code != SQLITE_OK) return fail(code);
-    if ((code = sqlite3_step(statement.get())) != SQLITE_ROW) return fail(code);
+    code = Prepare(db, "PRAGMA page_size", statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
+    if ((code = sqlite3_step(statement.get())) != SQLITE_ROW) return Failure(db, code, reason);
     walFrameBytes_ = sqlite3_column_int64(statement.get(), 0) + 24;
     statement.reset();
 
     code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(code);
-    if ((code = prepare(kUpsert, upsert_)) != SQLITE_OK) return fail(code);
-    if ((code = prepare("BEGIN IMMEDIATE", begin_)) != SQLITE_OK) return fail(code);
-    if ((code = prepare("COMMIT", commit_)) != SQLITE_OK) return fail(code);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
+    if ((code = Prepare(db, kUpsert, upsert_)) != SQLITE_OK) return Failure(db, code, reason);
+    if ((code = Prepare(db, "BEGIN IMMEDIATE", begin_)) != SQLITE_OK)
+        return Failure(db, code, reason);
+    if ((code = Prepare(db, "COMMIT", commit_)) != SQLITE_OK) return Failure(db, code, reason);
     return OpenResult::Opened;
 }
 

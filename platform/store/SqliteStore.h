@@ -146,6 +146,9 @@ private:
     void Load(sqlite3_stmt* row);
     OpenResult OpenConnection(Connection& connection, bool checkpointOnClose,
                               std::string& reason) const;
+    // What a failed call on `db` means for the opening, with SQLite's words for it in `reason`.
+    static OpenResult Failure(sqlite3* db, int code, std::string& reason);
+    static int Prepare(sqlite3* db, const char* sql, Statement& statement);
     void OpenReadOnly(const std::string& problem, const std::string& fix);
     bool MoveAside(const std::string& reason);
     void Close();
