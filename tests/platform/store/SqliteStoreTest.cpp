@@ -76,11 +76,15 @@ protected:
         return options;
     }
 
-    // The keys that the main database file holds by itself, without its WAL.
+    // The keys that the main database file holds by itself, without its WAL. Read in place by
+    // an immutable connection, which sees nothing of the WAL: a copy would open and close the
+    // live file outside SQLite, and closing any descriptor of a file drops every POSIX lock
+    // this process holds on it, the store's own included. SQLite keeps its descriptors of a
+    // locked file open until the last lock goes.
     std::set<std::string> KeysInMainFile() const {
-        TempDirectory copy;
-        fs::copy_file(path_, copy.Path() / "alone.db");
-        auto keys = RawDatabase(copy.Path() / "alone.db").Column("SELECT key FROM settings");
+        RawDatabase alone("file:" + path_.string() + "?immutable=1",
+                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        auto keys = alone.Column("SELECT key FROM settings");
         return keys ? std::set<std::string>(keys->begin(), keys->end()) : std::set<std::string>();
     }
 
