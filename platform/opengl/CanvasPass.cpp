@@ -8,7 +8,6 @@
 #include "platform/core/MathUtil.h"
 #include "platform/opengl/GlTextureCache.h"
 #include "platform/opengl/QuadBatch.h"
-#include "platform/render/Matrix4.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Label.h"
@@ -43,8 +42,7 @@ void CanvasPass::RefreshFont() {
 void CanvasPass::Begin(int width, int height, int originX) {
     glDisable(GL_DEPTH_TEST);
     glViewport(originX, 0, width, height);
-    batch_.Begin(Matrix4::Orthographic(0.0f, static_cast<float>(width), static_cast<float>(height),
-                                       0.0f, -1.0f, 1.0f));
+    batch_.BeginPixels(width, height);
 }
 
 void CanvasPass::End() {

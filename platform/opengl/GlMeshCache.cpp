@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "platform/opengl/GlVertexLayout.h"
 #include "platform/render/MeshGeometry.h"
 
 namespace silkline {
@@ -57,16 +58,9 @@ const GlMeshCache::Buffers& GlMeshCache::Bind(const std::shared_ptr<const MeshGe
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+        GlVertexLayout::Apply(sizeof(MeshVertex), {{3, offsetof(MeshVertex, position)},
+                                                   {3, offsetof(MeshVertex, normal)},
+                                                   {2, offsetof(MeshVertex, u)}});
         it = entries_.emplace(mesh.get(), entry).first;
     } else {
         glBindVertexArray(it->second.buffers.vertexArray);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/opengl/GlBlend.h"
+#include "platform/opengl/GlVertexLayout.h"
 
 namespace silkline {
 
@@ -27,25 +29,17 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// After the version line and the fog's part.
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 in vec3 vPosition;
 uniform sampler2D uTexture;
-uniform vec4 uFogColour;
-uniform float uFogDensity;
-uniform vec3 uEye;
 uniform int uAdditive;
 out vec4 outColour;
 void main() {
     vec4 colour = texture(uTexture, vUv) * vColour;
-    if (uFogDensity > 0.0) {
-        float d = uFogDensity * distance(vPosition, uEye);
-        float fog = (1.0 - exp(-d * d)) * uFogColour.a;
-        // Added light fades out in fog; covering colours take the fog's colour.
-        if (uAdditive != 0) colour.rgb *= 1.0 - fog;
-        else colour.rgb = mix(colour.rgb, uFogColour.rgb, fog);
-    }
+    colour.rgb = Fogged(colour.rgb, vPosition, uAdditive != 0);
     outColour = colour;
 }
 )";
@@ -57,7 +51,8 @@ constexpr size_t kMaxVertices = 6 * 4096;
 
 QuadBatch::QuadBatch() {
     std::string error;
-    if (!program_.Build(kVertex, kFragment, &error)) {
+    if (!program_.Build(kVertex, std::string("#version 330 core\n") + GlFog::kGlsl + kFragment,
+                        &error)) {
         Log::Error("The 2D shader could not be built: " + error);
         return;
     }
@@ -65,16 +60,9 @@ QuadBatch::QuadBatch() {
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    GlVertexLayout::Apply(
+        sizeof(Vertex),
+        {{3, offsetof(Vertex, x)}, {2, offsetof(Vertex, u)}, {4, offsetof(Vertex, r)}});
     vertices_.reserve(kMaxVertices);
 }
 
@@ -83,16 +71,19 @@ QuadBatch::~QuadBatch() {
     if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void QuadBatch::Begin(const Matrix4& matrix, const Fog& fog) {
+void QuadBatch::Begin(const Matrix4& matrix, const GlFog& fog) {
     vertices_.clear();
     program_.Use();
     program_.Set("uMatrix", matrix);
     program_.Set("uTexture", 0);
-    program_.Set("uFogColour", fog.colour.r, fog.colour.g, fog.colour.b, fog.colour.a);
-    program_.Set("uFogDensity", fog.density);
-    program_.Set("uEye", fog.eye.x, fog.eye.y, fog.eye.z);
+    fog.Set(program_);
     additive_ = false;
     texture_ = 0;
+}
+
+void QuadBatch::BeginPixels(int width, int height) {
+    Begin(Matrix4::Orthographic(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f,
+                                -1.0f, 1.0f));
 }
 
 void QuadBatch::End() {
@@ -139,12 +130,7 @@ void QuadBatch::Flush() {
     // Other drawing (meshes between transparent batches) may have changed the state since.
     program_.Use();
     program_.Set("uAdditive", additive_ ? 1 : 0);
-    glEnable(GL_BLEND);
-    if (additive_) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    } else {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    GlBlend::Use(additive_);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);

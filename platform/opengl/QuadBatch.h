@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Colour.h"
-#include "platform/core/Vector3.h"
+#include "platform/opengl/GlFog.h"
 #include "platform/opengl/GlProgram.h"
 #include "platform/render/Matrix4.h"
 
@@ -21,12 +21,6 @@ public:
         float r, g, b, a;
     };
 
-    struct Fog {
-        Colour colour;
-        float density = 0.0f;
-        Vector3 eye;
-    };
-
     QuadBatch();
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
@@ -35,8 +29,10 @@ public:
     bool IsValid() const { return program_.IsValid(); }
 
     // A pass in this space, with blending; `additive` adds light instead of covering.
-    void Begin(const Matrix4& matrix, const Fog& fog);
-    void Begin(const Matrix4& matrix) { Begin(matrix, Fog{}); }
+    void Begin(const Matrix4& matrix, const GlFog& fog);
+    void Begin(const Matrix4& matrix) { Begin(matrix, GlFog{}); }
+    // A pass in a target's pixels, (0, 0) at its top left.
+    void BeginPixels(int width, int height);
     void End();
     void SetAdditive(bool additive);
 

@@ -10,7 +10,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/opengl/GlTextureCache.h"
 #include "platform/opengl/QuadBatch.h"
-#include "platform/render/Matrix4.h"
 #include "platform/render/ViewCamera.h"
 #include "platform/viewer/GazeInputSystem.h"
 #include "platform/viewer/ViewFrameEffect.h"
@@ -63,8 +62,7 @@ ViewOverlays::ViewOverlays(GlTextureCache& textures, QuadBatch& batch)
 ViewOverlays::~ViewOverlays() = default;
 
 void ViewOverlays::Cover(const TextureImage& image, int width, int height) {
-    batch_.Begin(Matrix4::Orthographic(0.0f, static_cast<float>(width), static_cast<float>(height),
-                                       0.0f, -1.0f, 1.0f));
+    batch_.BeginPixels(width, height);
     batch_.SetTexture(textures_.Get(&image));
     batch_.Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), Colour::White());
     batch_.End();
@@ -151,8 +149,7 @@ void ViewOverlays::DrawReticle(const Runtime& runtime, const ViewCamera& camera,
         std::max(onTarget ? 14.0f : 6.0f,
                  static_cast<float>(height) * (onTarget ? kReticleOnTarget : kReticleIdle));
     const float cx = static_cast<float>(width) * 0.5f, cy = static_cast<float>(height) * 0.5f;
-    batch_.Begin(Matrix4::Orthographic(0.0f, static_cast<float>(width), static_cast<float>(height),
-                                       0.0f, -1.0f, 1.0f));
+    batch_.BeginPixels(width, height);
     // A dot while it rests on nothing, a ring around what it can press.
     batch_.SetTexture(onTarget ? textures_.Get(reticle_.get()) : textures_.Dot());
     batch_.Rect(cx - size * 0.5f, cy - size * 0.5f, cx + size * 0.5f, cy + size * 0.5f,

@@ -8,6 +8,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/opengl/GlBlend.h"
+#include "platform/opengl/GlFog.h"
 #include "platform/opengl/GlMeshCache.h"
 #include "platform/opengl/GlTextureCache.h"
 #include "platform/opengl/QuadBatch.h"
@@ -46,7 +48,8 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// After the version line and the fog's part.
+constexpr const char* kFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -57,9 +60,6 @@ uniform vec3 uToSun;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
 uniform int uFogged;
-uniform vec4 uFogColour;
-uniform float uFogDensity;
-uniform vec3 uEye;
 uniform int uAdditive;
 out vec4 outColour;
 void main() {
@@ -68,12 +68,7 @@ void main() {
         float facing = max(dot(normalize(vNormal), uToSun), 0.0);
         colour.rgb *= uAmbient + uSunColour * facing;
     }
-    if (uFogged != 0 && uFogDensity > 0.0) {
-        float d = uFogDensity * distance(vWorld, uEye);
-        float fog = (1.0 - exp(-d * d)) * uFogColour.a;
-        if (uAdditive != 0) colour.rgb *= 1.0 - fog;
-        else colour.rgb = mix(colour.rgb, uFogColour.rgb, fog);
-    }
+    if (uFogged != 0) colour.rgb = Fogged(colour.rgb, vWorld, uAdditive != 0);
     outColour = colour;
 }
 )";
@@ -155,7 +150,8 @@ WorldPass::WorldPass(GlMeshCache& meshes, GlTextureCache& textures, QuadBatch& b
       batch_(batch),
       overlays_(std::make_unique<ViewOverlays>(textures, batch)) {
     std::string error;
-    if (!program_.Build(kVertex, kFragment, &error))
+    if (!program_.Build(kVertex, std::string("#version 330 core\n") + GlFog::kGlsl + kFragment,
+                        &error))
         Log::Error("The mesh shader could not be built: " + error);
 }
 
@@ -248,7 +244,7 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
 
     const Matrix4& viewProjection = view.viewProjection;
     const Vector3 eye = view.eye;
-    const SceneFog& fog = SceneFog::Of(runtime);
+    const GlFog fog = GlFog::Of(SceneFog::Of(runtime), eye);
     const SceneLighting& light = SceneLighting::Of(runtime);
     const Vector3 toSun = -light.sunDirection.Normalized();
 
@@ -258,9 +254,7 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
     program_.Set("uToSun", toSun.x, toSun.y, toSun.z);
     program_.Set("uSunColour", light.sunColour.r, light.sunColour.g, light.sunColour.b);
     program_.Set("uAmbient", light.ambient.r, light.ambient.g, light.ambient.b);
-    program_.Set("uFogColour", fog.colour.r, fog.colour.g, fog.colour.b, fog.colour.a);
-    program_.Set("uFogDensity", fog.IsOn() ? fog.density : 0.0f);
-    program_.Set("uEye", eye.x, eye.y, eye.z);
+    fog.Set(program_);
 
     auto drawPart = [&](const MeshDrawable& drawable, const PartDraw& draw) {
         const MeshGeometry& mesh = *drawable.mesh;
@@ -346,20 +340,13 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
     glDepthMask(GL_FALSE);
     const Vector3 right = view.right;
     const Vector3 up = view.up;
-    QuadBatch::Fog batchFog{fog.colour, fog.IsOn() ? fog.density : 0.0f, eye};
-    batch_.Begin(viewProjection, batchFog);
+    batch_.Begin(viewProjection, fog);
     for (const Layered& item : layered) {
         if (item.mesh) {
             batch_.Flush();
             const std::vector<PartDraw> draws = PartsOf(*item.mesh);
             const SurfaceMaterial& material = *draws[item.material].material;
-            glEnable(GL_BLEND);
-            if (material.blend == SurfaceMaterial::Blend::Additive) {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            } else {
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                    GL_ONE_MINUS_SRC_ALPHA);
-            }
+            GlBlend::Use(material.blend == SurfaceMaterial::Blend::Additive);
             glEnable(GL_CULL_FACE);
             drawPart(*item.mesh, draws[item.material]);
         } else if (item.line) {
