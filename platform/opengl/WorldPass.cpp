@@ -73,17 +73,6 @@ void main() {
 }
 )";
 
-// Something transparent, drawn after every opaque surface in this order.
-struct Layered {
-    int layer = 0;
-    int order = 0;
-    float distance = 0.0f;
-    const MeshDrawable* mesh = nullptr;
-    size_t material = 0;
-    const TwoPointLine* line = nullptr;
-    const ParticleDrawable* particles = nullptr;
-};
-
 const SurfaceMaterial& DefaultMaterial() {
     static const SurfaceMaterial material;
     return material;
@@ -94,6 +83,17 @@ const SurfaceMaterial& DefaultMaterial() {
 struct PartDraw {
     size_t part;
     const SurfaceMaterial* material;
+};
+
+// Something transparent, drawn after every opaque surface in this order.
+struct Layered {
+    int layer = 0;
+    int order = 0;
+    float distance = 0.0f;
+    const MeshDrawable* mesh = nullptr;
+    PartDraw draw{0, nullptr};
+    const TwoPointLine* line = nullptr;
+    const ParticleDrawable* particles = nullptr;
 };
 
 std::vector<PartDraw> PartsOf(const MeshDrawable& drawable) {
@@ -306,28 +306,32 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
         const Vector3 centre =
             object.TransformPoint(Vector3(buffers.centre[0], buffers.centre[1], buffers.centre[2]));
         if (!frustum.MaySee(centre, buffers.radius * largest)) continue;
-        const std::vector<PartDraw> draws = PartsOf(*drawable);
-        for (size_t i = 0; i < draws.size(); ++i) {
-            if (draws[i].material->blend == SurfaceMaterial::Blend::Opaque) {
-                drawPart(*drawable, draws[i]);
+        for (const PartDraw& draw : PartsOf(*drawable)) {
+            if (draw.material->blend == SurfaceMaterial::Blend::Opaque) {
+                drawPart(*drawable, draw);
             } else {
-                layered.push_back({drawable->sortingLayer, drawable->sortingOrder,
-                                   Vector3::Distance(drawable->Object().Position(), eye), drawable,
-                                   i, nullptr, nullptr});
+                layered.push_back({.layer = drawable->sortingLayer,
+                                   .order = drawable->sortingOrder,
+                                   .distance = Vector3::Distance(object.Position(), eye),
+                                   .mesh = drawable,
+                                   .draw = draw});
             }
         }
     }
     for (TwoPointLine* line : runtime.FindAll<TwoPointLine>()) {
         if (!line->IsVisible()) continue;
         const Vector3 middle = (line->WorldPoint(0) + line->WorldPoint(1)) * 0.5f;
-        layered.push_back({line->sortingLayer, line->sortingOrder, Vector3::Distance(middle, eye),
-                           nullptr, 0, line, nullptr});
+        layered.push_back({.layer = line->sortingLayer,
+                           .order = line->sortingOrder,
+                           .distance = Vector3::Distance(middle, eye),
+                           .line = line});
     }
     for (ParticleDrawable* particles : runtime.FindAll<ParticleDrawable>()) {
         if (!particles->IsVisible()) continue;
-        layered.push_back({particles->sortingLayer, particles->sortingOrder,
-                           Vector3::Distance(particles->Object().Position(), eye), nullptr, 0,
-                           nullptr, particles});
+        layered.push_back({.layer = particles->sortingLayer,
+                           .order = particles->sortingOrder,
+                           .distance = Vector3::Distance(particles->Object().Position(), eye),
+                           .particles = particles});
     }
     std::stable_sort(layered.begin(), layered.end(), [](const Layered& a, const Layered& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -344,11 +348,10 @@ void WorldPass::DrawCamera(Runtime& runtime, const ViewCamera& camera, const Vie
     for (const Layered& item : layered) {
         if (item.mesh) {
             batch_.Flush();
-            const std::vector<PartDraw> draws = PartsOf(*item.mesh);
-            const SurfaceMaterial& material = *draws[item.material].material;
+            const SurfaceMaterial& material = *item.draw.material;
             GlBlend::Use(material.blend == SurfaceMaterial::Blend::Additive);
             glEnable(GL_CULL_FACE);
-            drawPart(*item.mesh, draws[item.material]);
+            drawPart(*item.mesh, item.draw);
         } else if (item.line) {
             const TwoPointLine& line = *item.line;
             const Vector3 a = line.WorldPoint(0), b = line.WorldPoint(1);
