@@ -6,53 +6,21 @@
 #include <vector>
 
 #include "tools/synth/NoiseSource.h"
-#include "tools/synth/SoundRecipes.h"
 #include "tools/synth/StateVariableFilter.h"
+#include "tools/synth/SynthBlocks.h"
 
 namespace silkline {
 
 namespace {
 
-constexpr float kRate = static_cast<float>(SoundRecipes::kSampleRate);
-constexpr float kTwoPi = 6.28318531f;
-
-using Signal = std::vector<float>;
-
-size_t Samples(float seconds) {
-    return static_cast<size_t>(std::lround(seconds * kRate));
-}
-
-float Hit(float t, float attack, float decay) {
-    if (t < 0.0f) return 0.0f;
-    if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
-
-float Glide(float t, float from, float to, float seconds) {
-    float x = std::clamp(t / seconds, 0.0f, 1.0f);
-    return from * std::pow(to / from, x);
-}
-
-void FadeTail(Signal& s, float seconds) {
-    const size_t n = std::min(Samples(seconds), s.size());
-    for (size_t i = 0; i < n; ++i)
-        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
-}
-
-PcmData ToPcm(const Signal& s, float peak) {
-    float highest = 0.0f;
-    for (float v : s)
-        highest = std::max(highest, std::fabs(v));
-    const float gain = highest > 0.0f ? peak / highest : 0.0f;
-    PcmData pcm;
-    pcm.sampleRate = SoundRecipes::kSampleRate;
-    pcm.channels = 1;
-    pcm.samples.reserve(s.size());
-    for (float v : s)
-        pcm.samples.push_back(
-            static_cast<int16_t>(std::lround(std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f)));
-    return pcm;
-}
+using synth::FadeTail;
+using synth::Glide;
+using synth::Hit;
+using synth::kRate;
+using synth::kTwoPi;
+using synth::Samples;
+using synth::Signal;
+using synth::ToPcm;
 
 // A struck body: decaying sine partials at the given ratios of a fundamental, each with its own
 // level and decay, plus a burst of filtered noise for the blow itself.

@@ -15,7 +15,7 @@ namespace silkline {
 class CitySoundRecipes {
 public:
     static const std::vector<std::string>& Names();
-    // The named sound, mono 16-bit at SoundRecipes::kSampleRate; nullopt for an unknown name.
+    // The named sound, mono 16-bit at synth::kSampleRate; nullopt for an unknown name.
     static std::optional<PcmData> Make(std::string_view name);
 };
 

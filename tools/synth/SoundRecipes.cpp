@@ -7,70 +7,21 @@
 
 #include "tools/synth/NoiseSource.h"
 #include "tools/synth/StateVariableFilter.h"
+#include "tools/synth/SynthBlocks.h"
 
 namespace silkline {
 
 namespace {
 
-constexpr float kRate = static_cast<float>(SoundRecipes::kSampleRate);
-constexpr float kTwoPi = 6.28318531f;
-
-using Signal = std::vector<float>;
-
-size_t Samples(float seconds) {
-    return static_cast<size_t>(std::lround(seconds * kRate));
-}
-
-// Fast rise, exponential fall: the shape of every hit and burst here.
-float Hit(float t, float attack, float decay) {
-    if (t < 0.0f) return 0.0f;
-    if (t < attack) return t / attack;
-    return std::exp(-(t - attack) / decay);
-}
-
-// A frequency that glides exponentially from `from` to `to` over `seconds`, then stays.
-float Glide(float t, float from, float to, float seconds) {
-    float x = std::clamp(t / seconds, 0.0f, 1.0f);
-    return from * std::pow(to / from, x);
-}
-
-// The last `fadeSeconds` of the signal are folded over its start (equal-power), so that the
-// result loops without a click: its end runs straight into the sample after the loop.
-Signal FoldIntoLoop(const Signal& s, float loopSeconds, float fadeSeconds) {
-    const size_t loop = Samples(loopSeconds);
-    const size_t fade = Samples(fadeSeconds);
-    Signal out(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(loop));
-    for (size_t i = 0; i < fade; ++i) {
-        float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(fade);
-        float in = std::sin(0.5f * 3.14159265f * x);
-        float out_ = std::cos(0.5f * 3.14159265f * x);
-        out[i] = s[i] * in + s[loop + i] * out_;
-    }
-    return out;
-}
-
-PcmData ToPcm(const Signal& s, float peak) {
-    float highest = 0.0f;
-    for (float v : s)
-        highest = std::max(highest, std::fabs(v));
-    const float gain = highest > 0.0f ? peak / highest : 0.0f;
-    PcmData pcm;
-    pcm.sampleRate = SoundRecipes::kSampleRate;
-    pcm.channels = 1;
-    pcm.samples.reserve(s.size());
-    for (float v : s) {
-        float scaled = std::clamp(v * gain, -1.0f, 1.0f) * 32767.0f;
-        pcm.samples.push_back(static_cast<int16_t>(std::lround(scaled)));
-    }
-    return pcm;
-}
-
-// A short fade at the very end, so that a one-shot never stops on a step.
-void FadeTail(Signal& s, float seconds) {
-    const size_t n = std::min(Samples(seconds), s.size());
-    for (size_t i = 0; i < n; ++i)
-        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
-}
+using synth::FadeTail;
+using synth::FoldIntoLoop;
+using synth::Glide;
+using synth::Hit;
+using synth::kRate;
+using synth::kTwoPi;
+using synth::Samples;
+using synth::Signal;
+using synth::ToPcm;
 
 // The web leaving the shooter: a breathy "thwip" (noise through a band-pass that sweeps down
 // fast) over a falling whistle, with a click at the start.
@@ -251,7 +202,7 @@ void AddNote(Signal& s, float start, float frequency, float decay,
             // Counted in double, so that the phase stays exact however long the note rings.
             const double phase = 6.283185307179586 * frequency * p.ratio *
                                  static_cast<double>(i - first) /
-                                 static_cast<double>(SoundRecipes::kSampleRate);
+                                 static_cast<double>(synth::kSampleRate);
             note += p.level * static_cast<float>(std::sin(phase)) * Hit(t, 0.003f, decay / p.ratio);
         }
         s[i] += level * note;

@@ -14,8 +14,6 @@ namespace silkline {
 // seamlessly into their start.
 class SoundRecipes {
 public:
-    static constexpr int kSampleRate = 44100;
-
     // Every sound this tool makes, by the name the designer gives it.
     static const std::vector<std::string>& Names();
     // The named sound, mono 16-bit; nullopt for an unknown name.
