@@ -77,6 +77,47 @@ bool Fail(std::string* error, std::string reason) {
     return false;
 }
 
+uint16_t LittleU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t LittleU32(const uint8_t* p) {
+    return static_cast<uint32_t>(LittleU16(p)) | (static_cast<uint32_t>(LittleU16(p + 2)) << 16);
+}
+
+// libsndfile works out a plain WAV's frame size from its channels and bits and never reads
+// the header's block size, so a header whose fields contradict one another would play as
+// whatever one of them says. Such a file is damaged; refuse it as such. Compressed encodings
+// have their own block sizes and are left to the library.
+bool BlockSizeAgrees(std::span<const uint8_t> bytes) {
+    constexpr uint16_t kPcm = 1;
+    constexpr uint16_t kFloat = 3;
+    constexpr uint16_t kExtensible = 0xfffe;
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        return true;
+    }
+    size_t at = 12;
+    while (at + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + at;
+        const size_t declared = LittleU32(chunk + 4);
+        const size_t available = bytes.size() - at - 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (declared < 16 || declared > available) return true;
+            const uint8_t* fmt = chunk + 8;
+            uint16_t format = LittleU16(fmt);
+            if (format == kExtensible && declared >= 40) format = LittleU16(fmt + 24);
+            if (format != kPcm && format != kFloat) return true;
+            const unsigned channels = LittleU16(fmt + 2);
+            const unsigned bytesPerSample = (LittleU16(fmt + 14) + 7u) / 8u;
+            return LittleU16(fmt + 12) == channels * bytesPerSample;
+        }
+        if (declared > available) return true;
+        at += 8 + declared + (declared & 1);
+    }
+    return true;
+}
+
 int FormatOf(SoundFile::Container container) {
     switch (container) {
         case SoundFile::Container::Flac:
@@ -93,6 +134,10 @@ int FormatOf(SoundFile::Container container) {
 
 std::optional<PcmData> SoundFile::Decode(std::span<const uint8_t> bytes, std::string* error,
                                          size_t maxSamples) {
+    if (!BlockSizeAgrees(bytes)) {
+        Fail(error, "block size disagrees with the channels and bits");
+        return std::nullopt;
+    }
     MemoryFile memory{bytes};
     SF_INFO info{};
     FileHandle file(sf_open_virtual(&kMemoryIo, SFM_READ, &info, &memory));

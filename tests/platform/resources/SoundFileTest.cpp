@@ -138,6 +138,8 @@ TEST(SoundFileTest, DamagedOrUnfitFilesAreRefusedWithAReason) {
          "unsupported channels (9)"},
         {"rate too high", with([](auto& b) { PutU32(b, 24, 400000); }),
          "unsupported sample rate (400000)"},
+        {"block size", with([](auto& b) { PutU16(b, 32, 6); }),
+         "block size disagrees with the channels and bits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
