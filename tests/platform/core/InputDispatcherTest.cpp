@@ -2,8 +2,7 @@
 
 #include <thread>
 
-#include "tests/support/PlatformTest.h"
-#include "tests/support/Probe.h"
+#include "tests/support/ProbeTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -11,17 +10,7 @@ namespace {
 using ::testing::ElementsAre;
 using Journal = std::vector<std::string>;
 
-class InputDispatcherTest : public PlatformTest {
-protected:
-    Probe& AddProbe(SceneObject& object, std::string name) {
-        auto& probe = object.Add<Probe>();
-        probe.journal = &journal;
-        probe.name = std::move(name);
-        return probe;
-    }
-
-    Journal journal;
-};
+class InputDispatcherTest : public ProbeTest {};
 
 // Notes what a hovering pointer does, and whether it caught touches.
 class Hover : public Component {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/PlatformTest.h"
-#include "tests/support/Probe.h"
+#include "tests/support/ProbeTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -9,17 +8,7 @@ namespace {
 using ::testing::ElementsAre;
 using Journal = std::vector<std::string>;
 
-class LifecycleTest : public PlatformTest {
-protected:
-    Probe& AddProbe(SceneObject& object, std::string name) {
-        auto& probe = object.Add<Probe>();
-        probe.journal = &journal;
-        probe.name = std::move(name);
-        return probe;
-    }
-
-    Journal journal;
-};
+class LifecycleTest : public ProbeTest {};
 
 // Marks each step of the frame in the journal, so the test below pins their order.
 class StepMarker : public Component {
