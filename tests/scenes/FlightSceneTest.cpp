@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,16 +17,12 @@
 #include "platform/random/Random.h"
 #include "platform/sensors/Gyroscope.h"
 #include "platform/sensors/ScriptedGyroscope.h"
-#include "platform/store/SqliteStore.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
 #include "scenes/game/FlightContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {
 namespace {
@@ -36,39 +30,16 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsSupersetOf;
 
-const Quaternion kUpright = Quaternion::AngleAxis(90.0f, Vector3::Right());
-
 // The flight as a player meets it in "game", over one settings file: the phone is held upright
 // in front of the eyes unless a test turns it.
-class FlightSceneTest : public PlatformTest {
+class FlightSceneTest : public GameSceneTest {
 protected:
     FlightSceneTest() {
-        SettingsStore::Install(runtime(),
-                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
-        RegisterGameScenes(runtime());
-        phone().SetAttitude(kUpright);
+        InstallGame();
+        HoldThePhoneUpright();
     }
 
     ScriptedGyroscope& phone() { return *Gyroscope::Current().Scripted(); }
-    template <class Content>
-    Content Find() {
-        std::optional<Content> content = SceneContent<Content>::Find(runtime());
-        EXPECT_TRUE(content);
-        return content ? *content : Content{};
-    }
-    void Tap(const Ref<SceneObject>& control) {
-        ASSERT_TRUE(control);
-        ASSERT_TRUE(control->IsShown()) << control->Name() << " is not on screen";
-        runtime().Tap(*control);
-        Step();
-    }
-    void WaitForScene(const std::string& name) {
-        for (int i = 0;
-             i < 600 && (runtime().IsLoadingScene() || runtime().CurrentSceneName() != name); ++i)
-            Step();
-        ASSERT_EQ(runtime().CurrentSceneName(), name);
-        Step();
-    }
     // Straight into "game", as if nothing had been chosen in the hub.
     FlightContent Enter() {
         runtime().LoadScene(kGameScene);
@@ -89,8 +60,6 @@ protected:
     }
     int32_t Balance() { return SettingsStore::Current().GetInt("shopcurrency"); }
     SilentAudioBackend& silent() { return *AudioOutput::Current().Silent(); }
-
-    TempDirectory data;
 };
 
 TEST_F(FlightSceneTest, FromTheHubsPlayIn3DToGameOverAndBackToTheSelection) {
@@ -156,8 +125,7 @@ TEST_F(FlightSceneTest, FromTheHubsPlayIn3DToGameOverAndBackToTheSelection) {
     EXPECT_EQ(again.currencyLabel->Text(), std::to_string(before + kFlightReward));
 
     // What was paid is on disk.
-    Restart();
-    SettingsStore::Install(runtime(), std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+    Reopen();
     EXPECT_EQ(Balance(), before + kFlightReward);
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,56 +13,29 @@
 #include "platform/screen/DeviceScreen.h"
 #include "platform/screen/RecordingUrlOpener.h"
 #include "platform/screen/StorePageSettings.h"
-#include "platform/store/SqliteStore.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
 #include "scenes/game/FlightContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/ShopContent.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "scenes/shared/LoadingScreenContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {
 namespace {
 
 // The whole game as the player moves through it, from the hub of "game 1" to the landscape
 // scene and back, over one settings file.
-class JourneySceneTest : public PlatformTest {
+class JourneySceneTest : public GameSceneTest {
 protected:
     void Start() {
-        SettingsStore::Install(runtime(),
-                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
-        RegisterGameScenes(runtime());
+        InstallGame();
         runtime().LoadScene(kGame1Scene);
         Step();
         hub = Find<LevelSelectionContent>();
-    }
-    template <class Content>
-    Content Find() {
-        std::optional<Content> content = SceneContent<Content>::Find(runtime());
-        EXPECT_TRUE(content);
-        return content ? *content : Content{};
-    }
-    // A player's tap: only on a control that is on the screen.
-    void Tap(const Ref<SceneObject>& control) {
-        ASSERT_TRUE(control);
-        ASSERT_TRUE(control->IsShown()) << control->Name() << " is not on screen";
-        runtime().Tap(*control);
-        Step();
-    }
-    // Frames until the scene `name` has replaced the current one and started.
-    void WaitForScene(const std::string& name) {
-        for (int i = 0;
-             i < 600 && (runtime().IsLoadingScene() || runtime().CurrentSceneName() != name); ++i)
-            Step();
-        ASSERT_EQ(runtime().CurrentSceneName(), name);
-        Step();
     }
     std::string ShownCard() const {
         for (const auto& item : hub.items)
@@ -73,7 +44,6 @@ protected:
     }
     DeviceScreen& screen() { return DeviceScreen::Current(); }
 
-    TempDirectory data;
     LevelSelectionContent hub;
 };
 

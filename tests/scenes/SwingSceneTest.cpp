@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,23 +12,15 @@
 #include "platform/core/FrameTime.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/render/SceneFog.h"
-#include "platform/sensors/Gyroscope.h"
-#include "platform/sensors/ScriptedGyroscope.h"
-#include "platform/store/SqliteStore.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
 #include "scenes/game/FlightContent.h"
 #include "scenes/game/SwingContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {
 namespace {
-
-const Quaternion kUpright = Quaternion::AngleAxis(90.0f, Vector3::Right());
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -40,34 +30,11 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance)
 
 // The web swing as a player meets it in "game", over one settings file, with the phone held
 // upright in front of the eyes.
-class SwingSceneTest : public PlatformTest {
+class SwingSceneTest : public GameSceneTest {
 protected:
-    SwingSceneTest() { Install(); }
-
-    void Install() {
-        SettingsStore::Install(runtime(),
-                               std::make_unique<SqliteStore>(data.Path() / "settings.db"));
-        RegisterGameScenes(runtime());
-        Gyroscope::Current().Scripted()->SetAttitude(kUpright);
-    }
-    template <class Content>
-    Content Find() {
-        std::optional<Content> content = SceneContent<Content>::Find(runtime());
-        EXPECT_TRUE(content);
-        return content ? *content : Content{};
-    }
-    void Tap(const Ref<SceneObject>& control) {
-        ASSERT_TRUE(control);
-        ASSERT_TRUE(control->IsShown()) << control->Name() << " is not on screen";
-        runtime().Tap(*control);
-        Step();
-    }
-    void WaitForScene(const std::string& name) {
-        for (int i = 0;
-             i < 600 && (runtime().IsLoadingScene() || runtime().CurrentSceneName() != name); ++i)
-            Step();
-        ASSERT_EQ(runtime().CurrentSceneName(), name);
-        Step();
+    SwingSceneTest() {
+        InstallGame();
+        HoldThePhoneUpright();
     }
     // "game" as if nothing had been chosen in the hub: the flight's carousel.
     SwingContent Load() {
@@ -84,7 +51,6 @@ protected:
     }
     int32_t Balance() const { return RewardedVideoController::Instance->currency; }
 
-    TempDirectory data;
     std::ostringstream said;
 };
 
@@ -181,8 +147,8 @@ TEST_F(SwingSceneTest, SwingsCatchesAndFadesOnTheSettingsFile) {
 
     // The game closed and opened again: the bandit's reward is still there.
     const int32_t kept = Balance();
-    Restart();
-    Install();
+    Reopen();
+    HoldThePhoneUpright();
     Load();
     EXPECT_EQ(Balance(), kept);
 }
