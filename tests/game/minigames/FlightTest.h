@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,21 +11,16 @@
 #include "game/minigames/DD_Select.h"
 #include "game/presentation/SceneNames.h"
 #include "game/presentation/SoundPlayer.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/FrameTime.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/TextureImage.h"
-#include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/SoundFile.h"
 #include "platform/ui/AlphaTween.h"
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PositionTween.h"
 #include "tests/game/controls/ControlsTest.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/game/minigames/MinigameTest.h"
 
 namespace silkline::testing {
 
@@ -38,15 +31,14 @@ namespace silkline::testing {
 //
 // The wiring of the real scene (what prepares the phases and takes off) is left out: tests do
 // it by hand, the way the scene does.
-class FlightTest : public PlatformTest {
+class FlightTest : public MinigameTest {
 protected:
-    static constexpr double kDt = 0.125;
     static constexpr int32_t kReward = 250;
 
     void Build() {
         for (const char* name : {"explosion", "crash", "airplane", "scream", "scream loop"})
             WriteSilentClip(name, name == std::string("crash") ? 4.0 : 1.0);
-        ResourceLibrary::Current().SetRoots({sounds.Path()});
+        UseSounds();
         runtime().RegisterScene(kLandscapeSceneName, [this](Runtime& rt) {
             ++builds;
             BuildScene(rt);
@@ -54,8 +46,6 @@ protected:
         runtime().LoadScene(kLandscapeSceneName);
     }
 
-    void Step(double dt = kDt) { PlatformTest::Step(dt); }
-    void RunFor(double seconds) { PlatformTest::RunFor(seconds, kDt); }
     // Prepares the phases, opens the item and, after the countdown, takes off: what the scene's
     // wiring does.
     void TakeOff(TypeOfManagementControl mode, int32_t item = 0) {
@@ -65,12 +55,10 @@ protected:
         Step();
         game->gameState = GameState::Starded;
     }
-    SilentAudioBackend& silent() { return *AudioOutput::Current().Silent(); }
     std::vector<std::string> Played() const {
         return AudioOutput::Current().Silent()->PlayedClips();
     }
 
-    TempDirectory sounds;
     int builds = 0;
     Ref<DD_Game> game;
     Ref<DD_Select> select;
@@ -92,15 +80,6 @@ protected:
     std::vector<std::unique_ptr<TextureImage>> images;
 
 private:
-    void WriteSilentClip(const std::string& name, double seconds) {
-        std::filesystem::path folder = sounds.Path() / "Resources" / "Sounds";
-        std::filesystem::create_directories(folder);
-        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, seconds)->Data());
-        std::ofstream(folder / (name + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-
     void BuildScene(Runtime& rt) {
         economy = rt.CreateObject("Economy").Add<RewardedVideoController>();
         economy->noLockItems = true;
@@ -169,14 +148,11 @@ private:
             std::make_shared<CameraShake::Properties>(90.0f, 0.5f, 3.0f, 1.5f, 0.0f, 0.0f, 0.0f);
         controller.shakePorperties2 =
             std::make_shared<CameraShake::Properties>(45.0f, 0.4f, 3.0f, 1.5f, 0.0f, 0.0f, 0.0f);
-        auto clip = [](const char* name) {
-            return ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
-        };
-        controller.airplaneShakeSound = clip("airplane");
-        controller.panicScreamSound = clip("scream");
-        controller.panicScreamLoopSound = clip("scream loop");
-        controller.explosionSound = clip("explosion");
-        controller.crashSound = clip("crash");
+        controller.airplaneShakeSound = Sound("airplane");
+        controller.panicScreamSound = Sound("scream");
+        controller.panicScreamLoopSound = Sound("scream loop");
+        controller.explosionSound = Sound("explosion");
+        controller.crashSound = Sound("crash");
         controller.lastPhaseBlackBackground = black;
         controller.baseReward = kReward;
         controller.scoreLabel = score;

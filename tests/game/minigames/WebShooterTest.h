@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,18 +9,13 @@
 #include "game/minigames/VRGameScript.h"
 #include "game/minigames/WebShoot.h"
 #include "game/presentation/SoundPlayer.h"
-#include "platform/audio/AudioOutput.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SilentAudioBackend.h"
-#include "platform/resources/ResourceLibrary.h"
-#include "platform/resources/SoundFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/game/minigames/MinigameTest.h"
 
 namespace silkline::testing {
 
@@ -32,9 +25,8 @@ namespace silkline::testing {
 //
 // The buttons are created before the controller, so in every frame their gauge step runs first
 // and the controller's changes show at the end of the frame.
-class WebShooterTest : public PlatformTest {
+class WebShooterTest : public MinigameTest {
 protected:
-    static constexpr double kDt = 0.125;
     static constexpr float kMaxSuperTime = 5.0f;
     // maxTime and maxRate per button: lightning fills in 4 s, acid in 1 s, fire never here.
     static constexpr float kMaxTime[3] = {4.0f, 1.0f, 100.0f};
@@ -53,14 +45,13 @@ protected:
         screens.clear();
         for (const char* name : {"shot", "screen", "lightning", "acid", "fire"})
             WriteSilentClip(name, 0.5);
-        ResourceLibrary::Current().SetRoots({sounds.Path()});
+        UseSounds();
         store().SetInt("shopcurrency", options.startingBalance);
         runtime().RegisterScene("web shooter",
                                 [this, options](Runtime& rt) { BuildScene(rt, options); });
         runtime().LoadScene("web shooter");
     }
 
-    void Step(double dt = kDt) { PlatformTest::Step(dt); }
     void Steps(int count) {
         for (int i = 0; i < count; ++i)
             Step();
@@ -82,7 +73,6 @@ protected:
     bool Interactable(int button) const {
         return buttons[button]->Object().Find<Button>()->IsInteractable();
     }
-    SilentAudioBackend& silent() { return *AudioOutput::Current().Silent(); }
     // The webs alive now, by template name.
     std::vector<std::string> Webs(int level = 0) const {
         std::vector<std::string> names;
@@ -93,7 +83,6 @@ protected:
         return names;
     }
 
-    TempDirectory sounds;
     Ref<VRGameScript> game;
     Ref<RewardedVideoController> economy;
     Ref<Label> currencyLabel;
@@ -104,15 +93,6 @@ protected:
     std::vector<Ref<SceneObject>> screens;
 
 private:
-    void WriteSilentClip(const std::string& name, double seconds) {
-        std::filesystem::path folder = sounds.Path() / "Resources" / "Sounds";
-        std::filesystem::create_directories(folder);
-        auto bytes = SoundFile::Encode(*AudioClip::Silent(name, seconds)->Data());
-        std::ofstream(folder / (name + ".wav"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-
     static Template WebTemplate(const std::string& name) {
         return Template(name, [](SceneObject& root) {
             root.Add<Sprite>().SetFillAmount(0.0f);
@@ -182,12 +162,9 @@ private:
         made[1]->Object().Find<Button>()->onClick.Subscribe(&script, &VRGameScript::AcidWebShoot);
         made[2]->Object().Find<Button>()->onClick.Subscribe(&script, &VRGameScript::FireWebShoot);
 
-        auto library = [](const char* name) {
-            return ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
-        };
-        script.itemSound = {options.withFirstItemSound ? library("shot") : Ref<AudioClip>(),
-                            library("lightning"), library("acid"), library("fire")};
-        script.webScreenSound = library("screen");
+        script.itemSound = {options.withFirstItemSound ? Sound("shot") : Ref<AudioClip>(),
+                            Sound("lightning"), Sound("acid"), Sound("fire")};
+        script.webScreenSound = Sound("screen");
         script.maxSuperTime = kMaxSuperTime;
         scoreLabel = Ref<Label>(rt.CreateObject("Score").Add<Label>());
         script.scorelabel = scoreLabel;
