@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,61 +20,31 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game/SwingContent.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/DrawingTest.h"
 
 namespace silkline::testing {
 namespace {
 
 // What the player sees of the swing in a landscape window, drawn offscreen. With
 // SILKLINE_SCREENSHOT_DIR set, each view is also written there as a PNG to look at.
-class SwingDrawingTest : public PlatformTest {
+class SwingDrawingTest : public DrawingTest {
 protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 270;
 
-    static void SetUpTestSuite() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error_ = std::string("SDL_Init: ") + SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("swing drawing test", 0, 0, 2 * kWidth, 2 * kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) {
-            error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
-            return;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-    }
-    static void TearDownTestSuite() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        context_ = nullptr;
-        window_ = nullptr;
-        SDL_Quit();
-    }
+    static void SetUpTestSuite() { OpenWindow(2 * kWidth, 2 * kHeight); }
 
-    void SetUp() override {
-        ASSERT_TRUE(context_) << "no GL context: " << error_;
-        SDL_GL_MakeCurrent(window_, context_);
-    }
-    void TearDown() override {
-        renderer_.reset();
-        PlatformTest::TearDown();
-    }
-
-    // Into the swing by touch, as a player goes in from the flight's carousel.
-    SwingContent Enter() {
+    // "game" in landscape, on the flight's carousel.
+    SwingContent Load() {
         RegisterGameScenes(runtime());
         runtime().LoadScene(kGameScene);
         Step();
         DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
-        SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+        return *SceneContent<SwingContent>::Find(runtime());
+    }
+    // Into the swing by touch, as a player goes in from the flight's carousel.
+    SwingContent Enter() {
+        SwingContent swing = Load();
         runtime().Tap(*swing.carouselEntry);
         Step();
         runtime().Tap(*swing.touchButton);
@@ -87,8 +56,7 @@ protected:
     void Take(const std::string& name, int scale = 1) {
         const int width = kWidth * scale, height = kHeight * scale;
         DeviceScreen::Current().SetSize(width, height);
-        if (!renderer_) renderer_ = std::make_unique<GlRenderer>();
-        renderer_->Render(runtime(), width, height);
+        renderer().Render(runtime(), width, height);
         pixels_ = GlRenderer::ReadPixels(width, height);
         width_ = width;
         height_ = height;
@@ -121,30 +89,16 @@ protected:
         }
         return n;
     }
-    static std::string Describe(const Colour& c) {
-        return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
-               ")";
-    }
     static bool WebWhite(const Colour& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
     int Scale() const { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
 
-    std::unique_ptr<GlRenderer> renderer_;
-    std::vector<uint8_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     std::ostringstream said;
-
-    static inline SDL_Window* window_ = nullptr;
-    static inline SDL_GLContext context_ = nullptr;
-    static inline std::string error_;
 };
 
 TEST_F(SwingDrawingTest, TheWayInSitsOnTheFlightsCarouselAndAsksForAMode) {
-    RegisterGameScenes(runtime());
-    runtime().LoadScene(kGameScene);
-    Step();
-    DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
-    SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+    SwingContent swing = Load();
     Take("carousel", Scale());
     // The red "Web swing" button at the bottom left, (-620, -400) of the 1920 x 1080 canvas.
     // Right of the figure on its face.
@@ -246,11 +200,7 @@ TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
 TEST_F(SwingDrawingTest, InTheViewerEachEyeSeesTheStreetAndTheReticle) {
     // The phone upright in the viewer, in front of the eyes.
     Gyroscope::Current().Scripted()->SetAttitude(Quaternion::AngleAxis(90.0f, Vector3::Right()));
-    RegisterGameScenes(runtime());
-    runtime().LoadScene(kGameScene);
-    Step();
-    DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
-    SwingContent swing = *SceneContent<SwingContent>::Find(runtime());
+    SwingContent swing = Load();
     runtime().Tap(*swing.carouselEntry);
     Step();
     runtime().Tap(*swing.cardboardButton);

@@ -21,7 +21,10 @@ class DrawingTest : public PlatformTest {
 protected:
     static constexpr int kSize = 128;
 
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { OpenWindow(kSize, kSize); }
+    // The window that every test of the suite draws into; a suite that takes larger pictures
+    // opens a larger one from a SetUpTestSuite of its own.
+    static void OpenWindow(int width, int height) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error_ = std::string("SDL_Init: ") + SDL_GetError();
@@ -31,7 +34,7 @@ protected:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow("drawing test", 0, 0, kSize, kSize,
+        window_ = SDL_CreateWindow("drawing test", 0, 0, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window_) {
             error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
