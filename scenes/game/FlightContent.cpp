@@ -25,11 +25,12 @@
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PositionTween.h"
-#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/SceneContent.h"
+#include "scenes/SceneMeshes.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game/AirlinerCruise.h"
 #include "scenes/game/FlightControlChoice.h"
 #include "scenes/game/TouchLook.h"
@@ -44,27 +45,6 @@ const Colour kSky{0.47f, 0.69f, 0.92f, 1.0f};
 const Colour kInk{0.08f, 0.09f, 0.14f, 1.0f};
 
 // ---- the 3D parts
-
-std::shared_ptr<SurfaceMaterial> Material(const Colour& colour, const char* texture = nullptr,
-                                          float tiling = 1.0f) {
-    auto material = std::make_shared<SurfaceMaterial>();
-    material->colour = colour;
-    if (texture) material->mainTexture = TextureLibrary::Current().Find(texture);
-    material->tilingU = tiling;
-    material->tilingV = tiling;
-    return material;
-}
-
-MeshDrawable& Mesh(Runtime& runtime, const char* name, SceneObject& parent,
-                   std::shared_ptr<const MeshGeometry> mesh, const Vector3& at,
-                   std::shared_ptr<SurfaceMaterial> material) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    MeshDrawable& drawable = object.Add<MeshDrawable>();
-    drawable.mesh = std::move(mesh);
-    drawable.SetSharedMaterial(std::move(material));
-    return drawable;
-}
 
 // An airliner as the showroom shows it: a fuselage in the livery, wings, a tail and engines.
 SceneObject& AirlinerModel(Runtime& runtime, SceneObject& parent, int index) {
@@ -228,57 +208,6 @@ Cabin BuildCabin(Runtime& runtime, SceneObject& game) {
     return built;
 }
 
-// ---- the UI
-
-// A screen-space canvas laid out for the landscape screen, 1920 x 1080 units around its centre.
-SceneObject& Canvas(Runtime& runtime, const char* name, int order) {
-    SceneObject& object = runtime.CreateObject(name);
-    ScreenCanvas& canvas = object.Add<ScreenCanvas>();
-    canvas.referenceWidth = 1920.0f;
-    canvas.referenceHeight = 1080.0f;
-    canvas.sortingOrder = order;
-    return object;
-}
-
-Label& Text(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-            std::string text, float size, const Colour& colour = Colour::White()) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    Label& label = object.Add<Label>();
-    label.SetText(std::move(text));
-    label.fontSize = size;
-    label.colour = colour;
-    return label;
-}
-
-Sprite& Picture(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-                float width, float height, const char* image,
-                const Colour& colour = Colour::White()) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    Sprite& sprite = object.Add<Sprite>();
-    if (image) sprite.SetImage(image);
-    sprite.width = width;
-    sprite.height = height;
-    sprite.colour = colour;
-    return sprite;
-}
-
-// A control the player taps: a picture, its touch area and the button, with an optional
-// caption on it.
-SceneObject& Control(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-                     float width, float height, const char* image, const char* caption = nullptr,
-                     float captionSize = 44.0f) {
-    Sprite& sprite = Picture(runtime, name, parent, at, width, height, image);
-    SceneObject& object = sprite.Object();
-    TouchArea& area = object.Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    object.Add<Button>();
-    if (caption) Text(runtime, "Caption", object, {0.0f, 0.0f, 0.0f}, caption, captionSize);
-    return object;
-}
-
 }  // namespace
 
 FlightContent BuildFlightContent(Runtime& runtime) {
@@ -322,7 +251,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     SceneObject& flight = runtime.CreateObject("In flight", &root);
     flight.Hide();
     Mesh(runtime, "Ground", flight, MeshGeometry::Plane(6000.0f, 6000.0f, 1), {0.0f, 0.0f, 700.0f},
-         Material(Colour::White(), "flight_ground", 30.0f));
+         Material(Colour::White(), "flight_ground", 30.0f, 30.0f));
     Clouds(runtime, flight);
     Cabin cabin = BuildCabin(runtime, flight);
     cabin.airliner->SetPosition({0.0f, 0.0f, 0.0f});
@@ -408,9 +337,9 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     content.gaze = gaze;
 
     // ---- the screen UI: selection, control choice, in-flight, game over
-    SceneObject& ui = Canvas(runtime, "Flight UI", 0);
-    Sprite& black = Picture(runtime, "Black", ui, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
-                            Colour::Black());
+    SceneObject& ui = LandscapeCanvas(runtime, "Flight UI", 0);
+    Sprite& black =
+        Picture(runtime, "Black", ui, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, "", Colour::Black());
     black.Object().Hide();
 
     SceneObject& selectPanel = runtime.CreateObject("Select panel", &ui);
@@ -419,7 +348,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     // own, under the panel's controls: one item shows both.
     std::vector<Ref<SceneObject>> items;
     for (const Ref<SceneObject>& airliner : content.airliners) {
-        SceneObject& nameCanvas = Canvas(runtime, "Name", -1);
+        SceneObject& nameCanvas = LandscapeCanvas(runtime, "Name", -1);
         nameCanvas.SetParent(airliner.Get(), false);
         Text(runtime, "Name", nameCanvas, {0.0f, -300.0f, 0.0f}, airliner->Name(), 60.0f);
         items.push_back(airliner);
@@ -437,7 +366,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     content.carouselHubButton = hub;
 
     SceneObject& controlPanel = runtime.CreateObject("Control panel", &ui);
-    Picture(runtime, "Shade", controlPanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
+    Picture(runtime, "Shade", controlPanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, "",
             Colour(0.04f, 0.05f, 0.09f, 0.82f));
     Text(runtime, "Question", controlPanel, {0.0f, 330.0f, 0.0f}, "How will you look around?",
          64.0f);
@@ -489,7 +418,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     economy.currencyLabel = amount;
     content.currencyLabel = amount;
 
-    SceneObject& touchCanvas = Canvas(runtime, "Touch canvas", 1);
+    SceneObject& touchCanvas = LandscapeCanvas(runtime, "Touch canvas", 1);
     SceneObject& pad = runtime.CreateObject("Touch pad", &touchCanvas);
     pad.SetLocalPosition({-700.0f, -300.0f, 0.0f});
     Sprite& ring = pad.Add<Sprite>();

@@ -15,6 +15,7 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/MeshGeometry.h"
 #include "platform/render/TextureLibrary.h"
+#include "scenes/SceneMeshes.h"
 #include "scenes/game/RouteFollower.h"
 
 namespace silkline {
@@ -31,27 +32,6 @@ constexpr int kPlazaX = 0, kPlazaZ = 2;  // the block at (-75, 25)
 
 float BlockCentre(int i) {
     return (static_cast<float>(i) - 1.5f) * kPitch;
-}
-
-std::shared_ptr<SurfaceMaterial> Material(const Colour& colour, const char* texture = nullptr,
-                                          float tilingU = 1.0f, float tilingV = 1.0f) {
-    auto material = std::make_shared<SurfaceMaterial>();
-    material->colour = colour;
-    if (texture) material->mainTexture = TextureLibrary::Current().Find(texture);
-    material->tilingU = tilingU;
-    material->tilingV = tilingV;
-    return material;
-}
-
-MeshDrawable& Mesh(Runtime& runtime, const std::string& name, SceneObject& parent,
-                   std::shared_ptr<const MeshGeometry> mesh, const Vector3& at,
-                   std::shared_ptr<SurfaceMaterial> material) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    MeshDrawable& drawable = object.Add<MeshDrawable>();
-    drawable.mesh = std::move(mesh);
-    drawable.SetSharedMaterial(std::move(material));
-    return drawable;
 }
 
 // A fixed little generator, so that the city is the same on every run.

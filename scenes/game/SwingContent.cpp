@@ -16,16 +16,16 @@
 #include "platform/physics/SimulatedBody.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/MeshGeometry.h"
-#include "platform/render/TextureLibrary.h"
 #include "platform/render/TwoPointLine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/SceneContent.h"
+#include "scenes/SceneMeshes.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game/SkyTint.h"
 #include "scenes/game/WalkerControlsForMode.h"
 #include "scenes/game1/SceneSounds.h"
@@ -38,24 +38,6 @@ const Colour kSky{0.58f, 0.72f, 0.9f, 1.0f};
 
 // The player starts at the south end of the road x = 0, looking north up it.
 const Vector3 kStart{0.0f, 0.92f, -104.0f};
-
-std::shared_ptr<SurfaceMaterial> Material(const Colour& colour, const char* texture = nullptr) {
-    auto material = std::make_shared<SurfaceMaterial>();
-    material->colour = colour;
-    if (texture) material->mainTexture = TextureLibrary::Current().Find(texture);
-    return material;
-}
-
-MeshDrawable& Mesh(Runtime& runtime, const char* name, SceneObject& parent,
-                   std::shared_ptr<const MeshGeometry> mesh, const Vector3& at,
-                   std::shared_ptr<SurfaceMaterial> material) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    MeshDrawable& drawable = object.Add<MeshDrawable>();
-    drawable.mesh = std::move(mesh);
-    drawable.SetSharedMaterial(std::move(material));
-    return drawable;
-}
 
 // A flat control in the viewer's world-space canvas: a picture the gaze can rest on.
 SceneObject& GazeControl(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
@@ -71,52 +53,7 @@ SceneObject& GazeControl(Runtime& runtime, const char* name, SceneObject& parent
     return drawable.Object();
 }
 
-// ---- the screen UI, laid out for the landscape screen: 1920 x 1080 units around its centre
-
-SceneObject& Canvas(Runtime& runtime, const char* name, int order) {
-    SceneObject& object = runtime.CreateObject(name);
-    ScreenCanvas& canvas = object.Add<ScreenCanvas>();
-    canvas.referenceWidth = 1920.0f;
-    canvas.referenceHeight = 1080.0f;
-    canvas.sortingOrder = order;
-    return object;
-}
-
-Label& Text(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-            std::string text, float size, const Colour& colour = Colour::White()) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    Label& label = object.Add<Label>();
-    label.SetText(std::move(text));
-    label.fontSize = size;
-    label.colour = colour;
-    return label;
-}
-
-Sprite& Picture(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-                float width, float height, const char* image,
-                const Colour& colour = Colour::White()) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    Sprite& sprite = object.Add<Sprite>();
-    if (image) sprite.SetImage(image);
-    sprite.width = width;
-    sprite.height = height;
-    sprite.colour = colour;
-    return sprite;
-}
-
-SceneObject& Control(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-                     float width, float height, const char* image, const char* caption = nullptr,
-                     float captionSize = 44.0f) {
-    SceneObject& object = Picture(runtime, name, parent, at, width, height, image).Object();
-    TouchArea& area = object.Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    object.Add<Button>();
-    if (caption) Text(runtime, "Caption", object, {0.0f, 0.0f, 0.0f}, caption, captionSize);
-    return object;
-}
+// ---- the screen UI
 
 // The way in, on one of the flight's screens.
 SceneObject& Entry(Runtime& runtime, const Ref<SceneObject>& panel, const Vector3& at,
@@ -273,10 +210,10 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     content.web = net;
 
     // ---- the screen: the mode choice, the swing's HUD, and the touch controls
-    SceneObject& ui = Canvas(runtime, "Swing UI", 2);
+    SceneObject& ui = LandscapeCanvas(runtime, "Swing UI", 2);
     ui.Hide();
     SceneObject& modePanel = runtime.CreateObject("Swing mode panel", &ui);
-    Picture(runtime, "Shade", modePanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, nullptr,
+    Picture(runtime, "Shade", modePanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, "",
             Colour(0.04f, 0.05f, 0.09f, 0.78f));
     Text(runtime, "Question", modePanel, {0.0f, 330.0f, 0.0f}, "How will you swing?", 64.0f);
     struct Mode {
@@ -316,7 +253,7 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     back.Add<LoadLevelOnClickAsync>().levelName = kLandscapeSceneName;
     content.backButton = back;
 
-    SceneObject& touchCanvas = Canvas(runtime, "Swing touch canvas", 1);
+    SceneObject& touchCanvas = LandscapeCanvas(runtime, "Swing touch canvas", 1);
     touchCanvas.Hide();
     // Dragging anywhere but on the pad and the fire button turns the view.
     SceneObject& look = runtime.CreateObject("Look area", &touchCanvas);

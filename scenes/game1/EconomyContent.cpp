@@ -7,10 +7,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ScreenCanvas.h"
-#include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
@@ -22,50 +21,13 @@ namespace {
 constexpr float kTileSize = 240.0f;
 constexpr float kTileSpacing = 300.0f;
 
-SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-                     float width, float height, std::string image) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Sprite& sprite = object.Add<Sprite>();
-    sprite.image = std::move(image);
-    sprite.width = width;
-    sprite.height = height;
-    return object;
-}
-
-Label& Text(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-            std::string text, float fontSize = 36.0f) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Label& label = object.Add<Label>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    return label;
-}
-
-// A picture that catches taps and turns them into its button's onClick.
-SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-                     float width, float height, std::string image, std::string caption = {}) {
-    SceneObject& object =
-        Picture(runtime, std::move(name), parent, position, width, height, std::move(image));
-    TouchArea& area = object.Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    object.Add<Button>();
-    if (!caption.empty()) Text(runtime, "Caption", object, Vector3(), std::move(caption));
-    return object;
-}
-
-Event<>& OnClick(SceneObject& control) {
-    return control.Find<Button>()->onClick;
-}
-
 // A tile of the registry: the item on the tile, and its own lock overlay, hidden until the item
 // finds itself locked (an item that loads as available leaves its overlay alone).
 EconomyContent::Tile MakeTile(Runtime& runtime, SceneObject& row, std::string name, float x,
                               TypeOfLock type, std::string caption) {
     SceneObject& tile =
-        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
+        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name)
+            .Object();
     // Below the tile, clear of the lock overlay that covers it.
     Text(runtime, "Name", tile, Vector3(0.0f, -148.0f, 0.0f), std::move(caption), 28.0f);
     SceneObject& lock =
@@ -86,10 +48,11 @@ EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& par
     SceneObject& control =
         Control(runtime, name, parent, Vector3(x, 0.0f, 0.0f), 320.0f, 320.0f, "reward_" + name);
     SceneObject& indicatorObject =
-        Picture(runtime, "Indicator", control, Vector3(), 300.0f, 300.0f, "reward_ring");
+        Picture(runtime, "Indicator", control, Vector3(), 300.0f, 300.0f, "reward_ring").Object();
     Sprite& indicator = *indicatorObject.Find<Sprite>();
     indicator.fillMethod = Sprite::FillMethod::Radial360;
-    SceneObject& effect = Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow");
+    SceneObject& effect =
+        Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow").Object();
     // A ready reward pulses for as long as it waits to be collected.
     SpriteBlinker& pulse = effect.Add<SpriteBlinker>();
     pulse.isStatic = true;
@@ -116,7 +79,8 @@ EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& par
 SceneObject& Dialog(Runtime& runtime, std::string name, SceneObject& parent, std::string title,
                     std::string message) {
     SceneObject& dialog =
-        Picture(runtime, std::move(name), parent, Vector3(), 860.0f, 700.0f, "dialog_panel");
+        Picture(runtime, std::move(name), parent, Vector3(), 860.0f, 700.0f, "dialog_panel")
+            .Object();
     dialog.Hide();
     Text(runtime, "Title", dialog, Vector3(0.0f, 260.0f, 0.0f), std::move(title), 48.0f);
     Text(runtime, "Message", dialog, Vector3(0.0f, 140.0f, 0.0f), std::move(message));
@@ -146,7 +110,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     SceneObject& balanceCanvas = runtime.CreateObject("Balance canvas", &root);
     balanceCanvas.Add<ScreenCanvas>().sortingOrder = 400;
     SceneObject& balance = Picture(runtime, "Balance", balanceCanvas, Vector3(300.0f, 880.0f, 0.0f),
-                                   360.0f, 90.0f, "coin_bar");
+                                   360.0f, 90.0f, "coin_bar")
+                               .Object();
     Label& currencyLabel = Text(runtime, "Amount", balance, Vector3(30.0f, 0.0f, 0.0f), "0", 44.0f);
     content.currencyLabel = Ref<Label>(currencyLabel);
 
@@ -189,7 +154,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
                 "button", "Featured");
     content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
     SceneObject& showcase =
-        Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel");
+        Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel")
+            .Object();
     showcase.Hide();
     content.showcase = Ref<SceneObject>(showcase);
     struct Featured {
@@ -200,7 +166,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     for (const Featured& entry : {Featured{"GoldSkin", TypeOfLock::Simple, 0},
                                   Featured{"StealthSuit", TypeOfLock::Shop, 2500}}) {
         SceneObject& object = Picture(runtime, entry.name, showcase, Vector3(0.0f, 160.0f, 0.0f),
-                                      420.0f, 420.0f, std::string("featured_") + entry.name);
+                                      420.0f, 420.0f, std::string("featured_") + entry.name)
+                                  .Object();
         Text(runtime, "Name", object, Vector3(0.0f, -250.0f, 0.0f), entry.name, 40.0f);
         LockItem& item = object.Add<LockItem>();
         item.typeLock = entry.type;
@@ -218,10 +185,12 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
         content.featured.emplace_back(item);
     }
     SceneObject& simpleLockUI = Picture(runtime, "SimpleLock", showcase,
-                                        Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video");
+                                        Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video")
+                                    .Object();
     simpleLockUI.Hide();
     SceneObject& shopLockUI = Picture(runtime, "ShopLock", showcase, Vector3(0.0f, 160.0f, 0.0f),
-                                      420.0f, 420.0f, "lock_price");
+                                      420.0f, 420.0f, "lock_price")
+                                  .Object();
     shopLockUI.Hide();
     content.simpleLockUI = Ref<SceneObject>(simpleLockUI);
     content.shopLockUI = Ref<SceneObject>(shopLockUI);
@@ -253,7 +222,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     Label& price = Text(runtime, "Price", shopDialog, Vector3(0.0f, 40.0f, 0.0f), "", 56.0f);
     Label& buyPrice = Text(runtime, "BuyPrice", shopDialog, Vector3(0.0f, -60.0f, 0.0f), "", 32.0f);
     SceneObject& badge = Picture(runtime, "MultiplierBadge", shopDialog,
-                                 Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge");
+                                 Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge")
+                             .Object();
     badge.Hide();
     Text(runtime, "Times", badge, Vector3(-40.0f, 0.0f, 0.0f), "x", 36.0f);
     Label& multiplier = Text(runtime, "Multiplier", badge, Vector3(15.0f, 0.0f, 0.0f), "", 40.0f);

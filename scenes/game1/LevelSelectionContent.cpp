@@ -7,11 +7,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 #include "platform/screen/StorePageSettings.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game1/WebShooterContent.h"
 
 namespace silkline {
@@ -38,16 +37,6 @@ const LevelCard kCards[] = {
     {"Level 4", "Skyline at night", Colour(0.45f, 0.30f, 0.70f)},
 };
 
-Label& Text(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-            std::string text, float fontSize) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Label& label = object.Add<Label>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    return label;
-}
-
 Sprite& Panel(SceneObject& object, float width, float height, Colour colour) {
     Sprite& sprite = object.Add<Sprite>();
     sprite.colour = colour;
@@ -56,27 +45,16 @@ Sprite& Panel(SceneObject& object, float width, float height, Colour colour) {
     return sprite;
 }
 
-// A picture (an image, or a plate of its colour) with an optional caption that catches taps and
-// turns them into its button's onClick.
-SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-                     float width, float height, Colour colour, std::string image,
-                     std::string caption = {}, float fontSize = 40.0f) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Panel(object, width, height, colour).image = std::move(image);
-    TouchArea& area = object.Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    object.Add<Button>();
-    if (!caption.empty()) Text(runtime, "Caption", object, Vector3(), std::move(caption), fontSize);
-    return object;
-}
-
-Event<>& OnClick(SceneObject& control) {
-    return control.Find<Button>()->onClick;
-}
-
 const Colour kPlayColour(0.90f, 0.55f, 0.10f);
+
+// The two ways to play: plates of the play colour with their caption.
+SceneObject& PlayButton(Runtime& runtime, std::string name, SceneObject& parent, float x,
+                        std::string caption) {
+    SceneObject& button = Control(runtime, std::move(name), parent, Vector3(x, kPlayY, 0.0f),
+                                  380.0f, 120.0f, "", std::move(caption), 48.0f);
+    button.Find<Sprite>()->colour = kPlayColour;
+    return button;
+}
 
 }  // namespace
 
@@ -103,15 +81,14 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
         content.items.emplace_back(item);
     }
     SceneObject& left = Control(runtime, "Previous level", panel, Vector3(-410.0f, kCardY, 0.0f),
-                                120.0f, 180.0f, Colour::White(), "button_left");
+                                120.0f, 180.0f, "button_left");
     SceneObject& right = Control(runtime, "Next level", panel, Vector3(410.0f, kCardY, 0.0f),
-                                 120.0f, 180.0f, Colour::White(), "button_right");
+                                 120.0f, 180.0f, "button_right");
     content.leftButton = Ref<SceneObject>(left);
     content.rightButton = Ref<SceneObject>(right);
 
     // ---- the two ways to play
-    SceneObject& play = Control(runtime, "Play", panel, Vector3(-220.0f, kPlayY, 0.0f), 380.0f,
-                                120.0f, kPlayColour, "", "Play", 48.0f);
+    SceneObject& play = PlayButton(runtime, "Play", panel, -220.0f, "Play");
     content.playButton = Ref<SceneObject>(play);
     SceneObject& hint = runtime.CreateObject("Play in 3D hint", &panel);
     hint.SetLocalPosition(Vector3(220.0f, kPlayY, 0.0f));
@@ -121,14 +98,13 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     pulse.startDelay = 0.0f;
     pulse.blinkDuration = 0.8f;
     content.play3DHint = Ref<SpriteBlinker>(pulse);
-    SceneObject& play3D = Control(runtime, "Play in 3D", panel, Vector3(220.0f, kPlayY, 0.0f),
-                                  380.0f, 120.0f, kPlayColour, "", "Play in 3D", 48.0f);
+    SceneObject& play3D = PlayButton(runtime, "Play in 3D", panel, 220.0f, "Play in 3D");
     content.play3DButton = Ref<SceneObject>(play3D);
 
     // ---- the store page, when the deployment has one
     const std::string& storePage = StorePageSettings::Of(runtime).androidUrl;
     SceneObject& rate = Control(runtime, "Rate the game", panel, Vector3(340.0f, -740.0f, 0.0f),
-                                300.0f, 90.0f, Colour::White(), "button", "Rate the game", 34.0f);
+                                300.0f, 90.0f, "button", "Rate the game", 34.0f);
     OpenUrl& opener = rate.Add<OpenUrl>();
     opener.andoidURL = storePage;
     opener.android = !storePage.empty();
@@ -136,9 +112,8 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     content.rate = Ref<OpenUrl>(opener);
 
     // ---- the way back from the web-shooter
-    SceneObject& back =
-        Control(runtime, "Back to levels", *webShooter.ui, Vector3(-440.0f, 760.0f, 0.0f), 120.0f,
-                120.0f, Colour::White(), "button_back");
+    SceneObject& back = Control(runtime, "Back to levels", *webShooter.ui,
+                                Vector3(-440.0f, 760.0f, 0.0f), 120.0f, 120.0f, "button_back");
     content.backButton = Ref<SceneObject>(back);
 
     SceneObject& initer = runtime.CreateObject("Initer");

@@ -17,8 +17,8 @@
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/TouchArea.h"
 #include "scenes/SceneContent.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game1/CategoryCaption.h"
 #include "scenes/game1/PriceTag.h"
 #include "scenes/game1/SelectedLevelMark.h"
@@ -45,49 +45,6 @@ constexpr float kSubmenuWidth = 720.0f;
 constexpr float kSubmenuHeight = 500.0f;
 constexpr float kSlideSeconds = 0.25f;
 constexpr int kShopSortingOrder = 10;
-
-SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-                     float width, float height, std::string image) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Sprite& sprite = object.Add<Sprite>();
-    sprite.image = std::move(image);
-    sprite.width = width;
-    sprite.height = height;
-    return object;
-}
-
-Label& Text(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-            std::string text, float fontSize = 36.0f) {
-    SceneObject& object = runtime.CreateObject(std::move(name), &parent);
-    object.SetLocalPosition(position);
-    Label& label = object.Add<Label>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    return label;
-}
-
-TouchArea& CatchTouches(SceneObject& object, float width, float height) {
-    TouchArea& area = object.Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    return area;
-}
-
-// A picture that catches taps and turns them into its button's onClick.
-SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, Vector3 position,
-                     float width, float height, std::string image, std::string caption = {}) {
-    SceneObject& object =
-        Picture(runtime, std::move(name), parent, position, width, height, std::move(image));
-    CatchTouches(object, width, height);
-    object.Add<Button>();
-    if (!caption.empty()) Text(runtime, "Caption", object, Vector3(), std::move(caption));
-    return object;
-}
-
-Event<>& OnClick(SceneObject& control) {
-    return control.Find<Button>()->onClick;
-}
 
 // ---------------------------------------------------------------- the catalogue
 
@@ -124,7 +81,8 @@ Template CategoryButtonTemplate() {
 
         // It slides in from beyond the right edge of the screen and out again.
         SceneObject& submenu =
-            Picture(rt, "Submenu", root, Vector3(), kSubmenuWidth, kSubmenuHeight, "shop_submenu");
+            Picture(rt, "Submenu", root, Vector3(), kSubmenuWidth, kSubmenuHeight, "shop_submenu")
+                .Object();
         // The submenu's own box swallows the touches between its level buttons.
         CatchTouches(submenu, kSubmenuWidth, kSubmenuHeight);
         PositionTween& slide = submenu.Add<PositionTween>();
@@ -165,11 +123,13 @@ UpgradeButton& LevelButton(SceneObject& root) {
     Label& price =
         Text(rt, "Price", root, Vector3(0.0f, -kLevelSize / 2.0f - 24.0f, 0.0f), "", 30.0f);
     SceneObject& lock =
-        Picture(rt, "Lock", root, Vector3(), kLevelSize, kLevelSize, "shop_level_lock");
+        Picture(rt, "Lock", root, Vector3(), kLevelSize, kLevelSize, "shop_level_lock").Object();
     lock.Hide();
-    SceneObject& owned = Picture(
-        rt, "Owned", root, Vector3(kLevelSize / 2.0f - 28.0f, kLevelSize / 2.0f - 28.0f, 0.0f),
-        56.0f, 56.0f, "shop_level_owned");
+    SceneObject& owned =
+        Picture(rt, "Owned", root,
+                Vector3(kLevelSize / 2.0f - 28.0f, kLevelSize / 2.0f - 28.0f, 0.0f), 56.0f, 56.0f,
+                "shop_level_owned")
+            .Object();
     owned.Hide();
 
     UpgradeButton& button = root.Add<UpgradeButton>();
@@ -204,7 +164,8 @@ Template SelectableLevelTemplate() {
         CatchTouches(lock, kLevelSize, kLevelSize);
         lock.Add<Button>().onClick.Subscribe(&button, &UpgradeButton::ShowUpgradeBuyDialog);
         SceneObject& selected = Picture(rt, "Selected", root, Vector3(), kLevelSize + 24.0f,
-                                        kLevelSize + 24.0f, "shop_level_selected");
+                                        kLevelSize + 24.0f, "shop_level_selected")
+                                    .Object();
         selected.Hide();
         SelectedLevelMark& mark = root.Add<SelectedLevelMark>();
         mark.button = Ref<UpgradeButton>(button);
@@ -229,7 +190,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
 
     // ---- the panel, hidden until opened
     SceneObject& panel =
-        Picture(runtime, "ShopPanel", root, Vector3(), 1080.0f, 1920.0f, "shop_panel");
+        Picture(runtime, "ShopPanel", root, Vector3(), 1080.0f, 1920.0f, "shop_panel").Object();
     // Nothing behind the panel takes a touch meant for it.
     CatchTouches(panel, 1080.0f, 1920.0f);
     panel.Hide();
@@ -257,7 +218,8 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
     for (const Offer& offer :
          {Offer{"Classic", false}, Offer{"Titan", true}, Offer{"Phantom", true}}) {
         SceneObject& item = Picture(runtime, offer.name, carousel, Vector3(), kItemSize, kItemSize,
-                                    std::string("shop_item_") + offer.name);
+                                    std::string("shop_item_") + offer.name)
+                                .Object();
         Text(runtime, "Name", item, Vector3(0.0f, -kItemSize / 2.0f - 40.0f, 0.0f), offer.name,
              44.0f);
         // The scene provides every carousel item but the first hidden.
