@@ -62,4 +62,14 @@ Event<>& OnClick(SceneObject& control) {
     return control.Find<Button>()->onClick;
 }
 
+TouchPad& TouchPadControl(Runtime& runtime, SceneObject& canvas) {
+    Sprite& ring = Picture(runtime, "Touch pad", canvas, {-700.0f, -300.0f, 0.0f}, 300.0f, 300.0f,
+                           "gauge_ring", Colour(1.0f, 1.0f, 1.0f, 0.6f));
+    SceneObject& pad = ring.Object();
+    CatchTouches(pad, 300.0f, 300.0f);
+    TouchPad& touchPad = pad.Add<TouchPad>();
+    touchPad.radius = 150.0f;
+    return touchPad;
+}
+
 }  // namespace silkline

@@ -7,6 +7,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vector3.h"
+#include "platform/input/TouchPad.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
@@ -39,5 +40,9 @@ SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, co
 
 // The click of a control that Control made.
 Event<>& OnClick(SceneObject& control);
+
+// The pad under the player's left thumb on a landscape canvas: a ring in the bottom left corner
+// that takes the touches on it.
+TouchPad& TouchPadControl(Runtime& runtime, SceneObject& canvas);
 
 }  // namespace silkline

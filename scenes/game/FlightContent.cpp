@@ -419,19 +419,8 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     content.currencyLabel = amount;
 
     SceneObject& touchCanvas = LandscapeCanvas(runtime, "Touch canvas", 1);
-    SceneObject& pad = runtime.CreateObject("Touch pad", &touchCanvas);
-    pad.SetLocalPosition({-700.0f, -300.0f, 0.0f});
-    Sprite& ring = pad.Add<Sprite>();
-    ring.SetImage("gauge_ring");
-    ring.width = 300.0f;
-    ring.height = 300.0f;
-    ring.colour = Colour(1.0f, 1.0f, 1.0f, 0.6f);
-    TouchArea& padArea = pad.Add<TouchArea>();
-    padArea.width = 300.0f;
-    padArea.height = 300.0f;
-    TouchPad& touchPad = pad.Add<TouchPad>();
-    touchPad.radius = 150.0f;
-    content.touchPad = pad;
+    TouchPad& touchPad = TouchPadControl(runtime, touchCanvas);
+    content.touchPad = touchPad.Object();
     Label& hint = Text(runtime, "Hint", touchCanvas, {-700.0f, -110.0f, 0.0f},
                        "Drag to look around", 32.0f, Colour(1.0f, 1.0f, 1.0f, 0.7f));
 

@@ -20,7 +20,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyframeCurve.h"
 #include "platform/ui/PointerEvents.h"
-#include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/SceneContent.h"
@@ -263,19 +262,8 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     LookDragArea& drag = look.Add<LookDragArea>();
     content.walker->lookArea = drag;
     content.lookArea = look;
-    SceneObject& pad = runtime.CreateObject("Touch pad", &touchCanvas);
-    pad.SetLocalPosition({-700.0f, -300.0f, 0.0f});
-    Sprite& ring = pad.Add<Sprite>();
-    ring.SetImage("gauge_ring");
-    ring.width = 300.0f;
-    ring.height = 300.0f;
-    ring.colour = Colour(1.0f, 1.0f, 1.0f, 0.6f);
-    TouchArea& padArea = pad.Add<TouchArea>();
-    padArea.width = 300.0f;
-    padArea.height = 300.0f;
-    TouchPad& touchPad = pad.Add<TouchPad>();
-    touchPad.radius = 150.0f;
-    content.touchPad = pad;
+    TouchPad& touchPad = TouchPadControl(runtime, touchCanvas);
+    content.touchPad = touchPad.Object();
     SceneObject& fire = Control(runtime, "Fire", touchCanvas, {720.0f, -300.0f, 0.0f}, 260.0f,
                                 260.0f, "swing_fire");
     fire.Find<Button>()->onClick.Subscribe(content.spider.Get(), &Spider::Fire);
