@@ -41,6 +41,21 @@ protected:
         drawable.SetSharedMaterial(material);
         return drawable;
     }
+    // The textures come from the files of `assets` from now on.
+    void ReadTexturesFromAssets() {
+        runtime().SetService(
+            std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
+    }
+    // A sprite on a canvas of a 4 x 4 image of one colour, read from its file.
+    Sprite& SwatchFromFile(Colour colour) {
+        TextureImage image = TextureImage::Solid("swatch", 4, 4, colour);
+        EXPECT_TRUE(
+            ImageFile::WritePng(assets.Path() / "Textures" / "swatch.png", 4, 4, image.Pixels()));
+        ReadTexturesFromAssets();
+        Sprite& sprite = runtime().CreateObject("Swatch", &Canvas()).Add<Sprite>();
+        sprite.image = "swatch";
+        return sprite;
+    }
     // A canvas of one UI unit a pixel.
     SceneObject& Canvas() {
         SceneObject& ui = runtime().CreateObject("UI");
@@ -58,6 +73,8 @@ protected:
         }
         return count;
     }
+
+    TempDirectory assets;
 };
 
 TEST_F(GlRendererTest, BoxInFrontOfTheCameraShowsItsColourAtTheCentre) {
@@ -91,14 +108,7 @@ TEST_F(GlRendererTest, WhatNoCameraSeesIsNotDrawnAndWhatItPartlySeesIs) {
 }
 
 TEST_F(GlRendererTest, AnImageFromAFileGivesBackItsPixelsOnceUploadedAndDrawsTheSame) {
-    TempDirectory assets;
-    TextureImage image = TextureImage::Solid("swatch", 4, 4, Colour(0, 1, 1));
-    ASSERT_TRUE(
-        ImageFile::WritePng(assets.Path() / "Textures" / "swatch.png", 4, 4, image.Pixels()));
-    runtime().SetService(
-        std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
-    Sprite& sprite = runtime().CreateObject("Swatch", &Canvas()).Add<Sprite>();
-    sprite.image = "swatch";
+    Sprite& sprite = SwatchFromFile(Colour(0, 1, 1));
     Draw();
     Ref<TextureImage> loaded = TextureLibrary::Current().Find("swatch");
     EXPECT_FALSE(loaded->HoldsPixels());
@@ -204,14 +214,7 @@ TEST_F(GlRendererTest, SpriteAtHalfFillCoversHalfItsRectangle) {
 }
 
 TEST_F(GlRendererTest, SpriteIsDrawnWithItsImageTintAndAlpha) {
-    TempDirectory assets;
-    TextureImage image = TextureImage::Solid("swatch", 4, 4, Colour(1, 1, 0));
-    ASSERT_TRUE(
-        ImageFile::WritePng(assets.Path() / "Textures" / "swatch.png", 4, 4, image.Pixels()));
-    runtime().SetService(
-        std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
-    Sprite& sprite = runtime().CreateObject("Swatch", &Canvas()).Add<Sprite>();
-    sprite.image = "swatch";
+    Sprite& sprite = SwatchFromFile(Colour(1, 1, 0));
     sprite.colour = Colour(1, 0.5f, 1);
     sprite.SetAlpha(0.5f);
     Draw();
@@ -219,11 +222,9 @@ TEST_F(GlRendererTest, SpriteIsDrawnWithItsImageTintAndAlpha) {
 }
 
 TEST_F(GlRendererTest, BadImageIsDrawnAsTheVisiblePlaceholder) {
-    TempDirectory assets;
     std::filesystem::create_directories(assets.Path() / "Textures");
     std::ofstream(assets.Path() / "Textures" / "broken.png") << "not a png";
-    runtime().SetService(
-        std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
+    ReadTexturesFromAssets();
     Sprite& sprite = runtime().CreateObject("Broken", &Canvas()).Add<Sprite>();
     sprite.image = "broken";
     Draw();
