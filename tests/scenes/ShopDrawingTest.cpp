@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "game/shop/UpgradeButton.h"
-#include "platform/opengl/GlRenderer.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
@@ -21,23 +18,16 @@ protected:
     static constexpr int kWidth = 72;
     static constexpr int kHeight = 128;
 
-    void Take() {
-        DeviceScreen::Current().SetSize(kWidth, kHeight);
-        renderer().Render(runtime(), kWidth, kHeight);
-        pixels = GlRenderer::ReadPixels(kWidth, kHeight);
-    }
+    void Take() { DrawWindow(kWidth, kHeight); }
     // A point of the canvas (1080 x 1920 UI units around the centre, y up) in the window.
     Colour At(float x, float y) const {
         const float scale = static_cast<float>(kWidth) / 1080.0f;
         const int px = static_cast<int>(static_cast<float>(kWidth) / 2.0f + x * scale);
         const int py = static_cast<int>(static_cast<float>(kHeight) / 2.0f - y * scale);
-        const size_t at = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4u;
-        return {pixels[at] / 255.0f, pixels[at + 1] / 255.0f, pixels[at + 2] / 255.0f, 1.0f};
+        return Pixel(px, py);
     }
     static bool Orange(const Colour& c) { return c.r > 0.7f && c.g > 0.4f && c.b < 0.3f; }
     static bool Dark(const Colour& c) { return Brightness(c) < 0.25f; }
-
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(ShopDrawingTest, ThePanelCoversTheHubTheBalanceShowsOnItAndTheDialogComesOverBoth) {

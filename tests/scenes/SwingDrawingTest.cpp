@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -7,11 +8,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/autoplay/AutoplayDriver.h"
 #include "app/autoplay/SwingMoves.h"
-#include "platform/opengl/GlRenderer.h"
 #include "platform/render/ImageFile.h"
 #include "platform/screen/DeviceScreen.h"
 #include "platform/sensors/Gyroscope.h"
@@ -55,11 +54,7 @@ protected:
     // Draws the frame as the window would, keeps its pixels, and writes them out when asked.
     void Take(const std::string& name, int scale = 1) {
         const int width = kWidth * scale, height = kHeight * scale;
-        DeviceScreen::Current().SetSize(width, height);
-        renderer().Render(runtime(), width, height);
-        pixels_ = GlRenderer::ReadPixels(width, height);
-        width_ = width;
-        height_ = height;
+        DrawWindow(width, height);
         if (const char* dir = std::getenv("SILKLINE_SCREENSHOT_DIR")) {
             ImageFile::WritePng(std::filesystem::path(dir) / ("swing_" + name + ".png"), width,
                                 height, pixels_);
@@ -69,31 +64,21 @@ protected:
     Colour At(float x, float y) const {
         const int px = std::min(width_ - 1, static_cast<int>(x * static_cast<float>(width_)));
         const int py = std::min(height_ - 1, static_cast<int>(y * static_cast<float>(height_)));
-        const size_t at =
-            (static_cast<size_t>(py) * static_cast<size_t>(width_) + static_cast<size_t>(px)) * 4u;
-        return {pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f, pixels_[at + 2] / 255.0f, 1.0f};
+        return Pixel(px, py);
     }
     // How many pixels of the box (0..1 from the top left) pass the test.
     template <class Test>
     int Count(float x0, float y0, float x1, float y1, Test test) const {
         int n = 0;
         for (int y = static_cast<int>(y0 * height_); y < static_cast<int>(y1 * height_); ++y) {
-            for (int x = static_cast<int>(x0 * width_); x < static_cast<int>(x1 * width_); ++x) {
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width_) +
-                                   static_cast<size_t>(x)) *
-                                  4u;
-                if (test(Colour(pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f,
-                                pixels_[at + 2] / 255.0f)))
-                    ++n;
-            }
+            for (int x = static_cast<int>(x0 * width_); x < static_cast<int>(x1 * width_); ++x)
+                n += test(Pixel(x, y)) ? 1 : 0;
         }
         return n;
     }
     static bool WebWhite(const Colour& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
     int Scale() const { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
 
-    int width_ = 0;
-    int height_ = 0;
     std::ostringstream said;
 };
 

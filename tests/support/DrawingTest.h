@@ -66,13 +66,17 @@ protected:
         return *renderer_;
     }
     // Draws the scene as the frame's Draw step would and keeps its pixels.
-    void Draw() {
-        renderer().Render(runtime(), kSize, kSize);
-        pixels_ = GlRenderer::ReadPixels(kSize, kSize);
+    void Draw() { Capture(kSize, kSize); }
+    // The same in a window of another size (at most the suite's window), which the screen takes
+    // too, so that the canvases lay out for it.
+    void DrawWindow(int width, int height) {
+        DeviceScreen::Current().SetSize(width, height);
+        Capture(width, height);
     }
-    // x from the left, y from the top.
+    // Of the last picture, x from the left, y from the top.
     Colour Pixel(int x, int y) const {
-        const size_t at = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4u;
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u;
         return {pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f, pixels_[at + 2] / 255.0f, 1.0f};
     }
     static bool Near(const Colour& a, const Colour& b, float tolerance = 0.04f) {
@@ -85,8 +89,17 @@ protected:
                ")";
     }
 
+    void Capture(int width, int height) {
+        renderer().Render(runtime(), width, height);
+        pixels_ = GlRenderer::ReadPixels(width, height);
+        width_ = width;
+        height_ = height;
+    }
+
     std::unique_ptr<GlRenderer> renderer_;
     std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
 
     static inline SDL_Window* window_ = nullptr;
     static inline SDL_GLContext context_ = nullptr;
