@@ -83,13 +83,13 @@ private:
     std::vector<Ray> rays_;
 };
 
-void BM_RayCast_City(benchmark::State& state) {
-    City city;
-    PhysicsWorld& world = PhysicsWorld::Current();
-    const auto& rays = city.Rays();
+// Casts the rays one after another, each as far as `reach`, for as long as the benchmark runs,
+// and reports the time a ray takes and the share of them that hit something.
+void CastInTurn(benchmark::State& state, PhysicsWorld& world, const std::vector<Ray>& rays,
+                float reach) {
     size_t i = 0, hits = 0;
     for (auto _ : state) {
-        auto hit = world.CastRay(rays[i], 200.0f);
+        auto hit = world.CastRay(rays[i], reach);
         benchmark::DoNotOptimize(hit);
         hits += hit ? 1 : 0;
         i = (i + 1) % rays.size();
@@ -100,6 +100,13 @@ void BM_RayCast_City(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["hit_share"] =
         static_cast<double>(hits) / static_cast<double>(std::max<size_t>(state.iterations(), 1));
+}
+
+void BM_RayCast_City(benchmark::State& state) {
+    City city;
+    PhysicsWorld& world = PhysicsWorld::Current();
+    const auto& rays = city.Rays();
+    CastInTurn(state, world, rays, 200.0f);
 }
 BENCHMARK(BM_RayCast_City);
 // A web shot is one ray cast: it must cost nothing next to a frame.
@@ -128,20 +135,8 @@ void BM_RayCast_SwingCity(benchmark::State& state) {
         rays.emplace_back(
             origin, Vector3(std::cos(p) * std::sin(y), std::sin(p), std::cos(p) * std::cos(y)));
     }
-    size_t i = 0, hits = 0;
-    for (auto _ : state) {
-        auto hit = world.CastRay(rays[i], kWebReach);
-        benchmark::DoNotOptimize(hit);
-        hits += hit ? 1 : 0;
-        i = (i + 1) % rays.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["us_per_ray"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CastInTurn(state, world, rays, kWebReach);
     state.counters["volumes"] = static_cast<double>(world.VolumeCount());
-    state.counters["hit_share"] =
-        static_cast<double>(hits) / static_cast<double>(std::max<size_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_RayCast_SwingCity);
 const bool kSwingRayGoal = bench::BenchGoals::Counter("one ray cast, the swing's city (us)",
