@@ -32,6 +32,7 @@
 #include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game/AirlinerCruise.h"
+#include "scenes/game/ControlModeButtons.h"
 #include "scenes/game/FlightControlChoice.h"
 #include "scenes/game/TouchLook.h"
 #include "scenes/game/Turntable.h"
@@ -370,28 +371,15 @@ FlightContent BuildFlightContent(Runtime& runtime) {
             Colour(0.04f, 0.05f, 0.09f, 0.82f));
     Text(runtime, "Question", controlPanel, {0.0f, 330.0f, 0.0f}, "How will you look around?",
          64.0f);
-    struct Mode {
-        const char* name;
-        const char* icon;
-        float x;
-        Ref<SceneObject>* slot;
-    };
-    const Mode modes[] = {{"Touch", "flight_mode_touch", -450.0f, &content.touchButton},
-                          {"Gyroscope", "flight_mode_gyroscope", 0.0f, &content.gyroscopeButton},
-                          {"Cardboard", "flight_mode_cardboard", 450.0f, &content.cardboardButton}};
-    for (const Mode& mode : modes) {
-        SceneObject& button = Control(runtime, mode.name, controlPanel, {mode.x, 20.0f, 0.0f},
-                                      300.0f, 300.0f, mode.icon);
-        Text(runtime, "Name", controlPanel, {mode.x, -190.0f, 0.0f}, mode.name, 48.0f);
-        *mode.slot = button;
-    }
+    const ControlModeButtons modes = BuildControlModeButtons(runtime, controlPanel);
+    content.touchButton = modes.touch;
+    content.gyroscopeButton = modes.gyroscope;
+    content.cardboardButton = modes.cardboard;
     SceneObject& leave = Control(runtime, "Back to the hub", controlPanel, {-860.0f, 440.0f, 0.0f},
                                  120.0f, 120.0f, "button_back");
     leave.Add<LoadLevelOnClickAsync>().levelName = kPortraitSceneName;
     content.hubButton = leave;
-    Label& notSupported = Text(runtime, "No gyroscope", controlPanel, {0.0f, -260.0f, 0.0f},
-                               "This device has no gyroscope", 34.0f, Colour(1.0f, 0.6f, 0.5f));
-    notSupported.Object().Hide();
+    Label& notSupported = BuildNoGyroscopeNote(runtime, controlPanel);
 
     SceneObject& gamePanel = runtime.CreateObject("Game panel", &ui);
     Text(runtime, "Hold on", gamePanel, {0.0f, 470.0f, 0.0f}, "Fasten your seat belt", 40.0f,

@@ -25,6 +25,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
+#include "scenes/game/ControlModeButtons.h"
 #include "scenes/game/SkyTint.h"
 #include "scenes/game/WalkerControlsForMode.h"
 #include "scenes/game1/SceneSounds.h"
@@ -215,29 +216,14 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     Picture(runtime, "Shade", modePanel, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, "",
             Colour(0.04f, 0.05f, 0.09f, 0.78f));
     Text(runtime, "Question", modePanel, {0.0f, 330.0f, 0.0f}, "How will you swing?", 64.0f);
-    struct Mode {
-        const char* name;
-        const char* icon;
-        float x;
-        Ref<SceneObject>* slot;
-        void (SwingLauncher::*choose)();
-    };
-    const Mode modes[] = {
-        {"Touch", "flight_mode_touch", -450.0f, &content.touchButton, &SwingLauncher::ChooseTouch},
-        {"Gyroscope", "flight_mode_gyroscope", 0.0f, &content.gyroscopeButton,
-         &SwingLauncher::ChooseGyroscope},
-        {"Cardboard", "flight_mode_cardboard", 450.0f, &content.cardboardButton,
-         &SwingLauncher::ChooseCardboard}};
-    for (const Mode& mode : modes) {
-        SceneObject& button = Control(runtime, mode.name, modePanel, {mode.x, 20.0f, 0.0f}, 300.0f,
-                                      300.0f, mode.icon);
-        Text(runtime, "Name", modePanel, {mode.x, -190.0f, 0.0f}, mode.name, 48.0f);
-        button.Find<Button>()->onClick.Subscribe(&launcher, mode.choose);
-        *mode.slot = button;
-    }
-    Label& notSupported = Text(runtime, "No gyroscope", modePanel, {0.0f, -260.0f, 0.0f},
-                               "This device has no gyroscope", 34.0f, Colour(1.0f, 0.6f, 0.5f));
-    notSupported.Object().Hide();
+    const ControlModeButtons modes = BuildControlModeButtons(runtime, modePanel);
+    OnClick(*modes.touch).Subscribe(&launcher, &SwingLauncher::ChooseTouch);
+    OnClick(*modes.gyroscope).Subscribe(&launcher, &SwingLauncher::ChooseGyroscope);
+    OnClick(*modes.cardboard).Subscribe(&launcher, &SwingLauncher::ChooseCardboard);
+    content.touchButton = modes.touch;
+    content.gyroscopeButton = modes.gyroscope;
+    content.cardboardButton = modes.cardboard;
+    Label& notSupported = BuildNoGyroscopeNote(runtime, modePanel);
     content.modePanel = modePanel;
 
     SceneObject& hud = runtime.CreateObject("Swing HUD", &ui);
