@@ -18,9 +18,9 @@ using synth::Glide;
 using synth::Hit;
 using synth::kRate;
 using synth::kTwoPi;
+using synth::Recipe;
 using synth::Samples;
 using synth::Signal;
-using synth::ToPcm;
 
 // A struck body: decaying sine partials at the given ratios of a fundamental, each with its own
 // level and decay, plus a burst of filtered noise for the blow itself.
@@ -118,21 +118,22 @@ Signal BoxThump() {
                   1.6f);
 }
 
+// Every sound by its name.
+const Recipe kRecipes[] = {
+    {"WebSwing", WebSwing, 0.8f},      {"BanditCaught", BanditCaught, 0.8f},
+    {"CrateKnock", CrateKnock, 0.85f}, {"BinClang", BinClang, 0.7f},
+    {"BoxThump", BoxThump, 0.85f},
+};
+
 }  // namespace
 
 const std::vector<std::string>& CitySoundRecipes::Names() {
-    static const std::vector<std::string> names = {"WebSwing", "BanditCaught", "CrateKnock",
-                                                   "BinClang", "BoxThump"};
+    static const std::vector<std::string> names = synth::NamesOf(kRecipes);
     return names;
 }
 
 std::optional<PcmData> CitySoundRecipes::Make(std::string_view name) {
-    if (name == "WebSwing") return ToPcm(WebSwing(), 0.8f);
-    if (name == "BanditCaught") return ToPcm(BanditCaught(), 0.8f);
-    if (name == "CrateKnock") return ToPcm(CrateKnock(), 0.85f);
-    if (name == "BinClang") return ToPcm(BinClang(), 0.7f);
-    if (name == "BoxThump") return ToPcm(BoxThump(), 0.85f);
-    return std::nullopt;
+    return synth::Make(kRecipes, name);
 }
 
 }  // namespace silkline

@@ -19,9 +19,9 @@ using synth::Glide;
 using synth::Hit;
 using synth::kRate;
 using synth::kTwoPi;
+using synth::Recipe;
 using synth::Samples;
 using synth::Signal;
-using synth::ToPcm;
 
 // The web leaving the shooter: a breathy "thwip" (noise through a band-pass that sweeps down
 // fast) over a falling whistle, with a click at the start.
@@ -436,30 +436,31 @@ Signal PanicScreamLoop() {
     return FoldIntoLoop(s, kLoopSeconds, kFoldSeconds);
 }
 
+// Every sound by its name.
+const Recipe kRecipes[] = {
+    {"WebShot", WebShot, 0.85f},
+    {"WebScreen", WebScreen, 0.85f},
+    {"LightningLoop", LightningLoop, 0.7f},
+    {"AcidLoop", AcidLoop, 0.7f},
+    {"FireLoop", FireLoop, 0.7f},
+    {"Success", Success, 0.7f},
+    {"Deny", Deny, 0.6f},
+    {"Explosion", Explosion, 0.9f},
+    {"Crash", Crash, 0.9f},
+    {"AirplaneShakeLoop", AirplaneShakeLoop, 0.6f},
+    {"PanicScream", PanicScream, 0.75f},
+    {"PanicScreamLoop", PanicScreamLoop, 0.5f},
+};
+
 }  // namespace
 
 const std::vector<std::string>& SoundRecipes::Names() {
-    static const std::vector<std::string> names = {
-        "WebShot",  "WebScreen",         "LightningLoop", "AcidLoop",
-        "FireLoop", "Success",           "Deny",          "Explosion",
-        "Crash",    "AirplaneShakeLoop", "PanicScream",   "PanicScreamLoop"};
+    static const std::vector<std::string> names = synth::NamesOf(kRecipes);
     return names;
 }
 
 std::optional<PcmData> SoundRecipes::Make(std::string_view name) {
-    if (name == "WebShot") return ToPcm(WebShot(), 0.85f);
-    if (name == "WebScreen") return ToPcm(WebScreen(), 0.85f);
-    if (name == "LightningLoop") return ToPcm(LightningLoop(), 0.7f);
-    if (name == "AcidLoop") return ToPcm(AcidLoop(), 0.7f);
-    if (name == "FireLoop") return ToPcm(FireLoop(), 0.7f);
-    if (name == "Success") return ToPcm(Success(), 0.7f);
-    if (name == "Deny") return ToPcm(Deny(), 0.6f);
-    if (name == "Explosion") return ToPcm(Explosion(), 0.9f);
-    if (name == "Crash") return ToPcm(Crash(), 0.9f);
-    if (name == "AirplaneShakeLoop") return ToPcm(AirplaneShakeLoop(), 0.6f);
-    if (name == "PanicScream") return ToPcm(PanicScream(), 0.75f);
-    if (name == "PanicScreamLoop") return ToPcm(PanicScreamLoop(), 0.5f);
-    return std::nullopt;
+    return synth::Make(kRecipes, name);
 }
 
 }  // namespace silkline

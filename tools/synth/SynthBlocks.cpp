@@ -56,4 +56,18 @@ PcmData ToPcm(const Signal& s, float peak) {
     return pcm;
 }
 
+std::vector<std::string> NamesOf(std::span<const Recipe> recipes) {
+    std::vector<std::string> names;
+    for (const Recipe& recipe : recipes)
+        names.emplace_back(recipe.name);
+    return names;
+}
+
+std::optional<PcmData> Make(std::span<const Recipe> recipes, std::string_view name) {
+    for (const Recipe& recipe : recipes) {
+        if (name == recipe.name) return ToPcm(recipe.make(), recipe.peak);
+    }
+    return std::nullopt;
+}
+
 }  // namespace silkline::synth

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/PcmData.h"
@@ -33,5 +37,16 @@ Signal FoldIntoLoop(const Signal& s, float loopSeconds, float fadeSeconds);
 
 // Mono 16-bit samples, scaled so that the loudest one reaches `peak`.
 PcmData ToPcm(const Signal& s, float peak);
+
+// A sound by its name: how it is made, and the peak its samples are scaled to.
+struct Recipe {
+    const char* name;
+    Signal (*make)();
+    float peak;
+};
+
+std::vector<std::string> NamesOf(std::span<const Recipe> recipes);
+// The named one of the recipes, made; nullopt for a name none of them has.
+std::optional<PcmData> Make(std::span<const Recipe> recipes, std::string_view name);
 
 }  // namespace silkline::synth
