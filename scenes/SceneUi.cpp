@@ -27,8 +27,8 @@ Label& Text(Runtime& runtime, std::string name, SceneObject& parent, const Vecto
     return label;
 }
 
-Sprite& Picture(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
-                float width, float height, std::string image, const Colour& colour) {
+SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
+                     float width, float height, std::string image, const Colour& colour) {
     SceneObject& object = runtime.CreateObject(std::move(name), &parent);
     object.SetLocalPosition(at);
     Sprite& sprite = object.Add<Sprite>();
@@ -36,7 +36,7 @@ Sprite& Picture(Runtime& runtime, std::string name, SceneObject& parent, const V
     sprite.width = width;
     sprite.height = height;
     sprite.colour = colour;
-    return sprite;
+    return object;
 }
 
 TouchArea& CatchTouches(SceneObject& object, float width, float height) {
@@ -50,7 +50,7 @@ SceneObject& Control(Runtime& runtime, std::string name, SceneObject& parent, co
                      float width, float height, std::string image, std::string caption,
                      float captionSize) {
     SceneObject& object =
-        Picture(runtime, std::move(name), parent, at, width, height, std::move(image)).Object();
+        Picture(runtime, std::move(name), parent, at, width, height, std::move(image));
     CatchTouches(object, width, height);
     object.Add<Button>();
     if (!caption.empty())
@@ -63,9 +63,8 @@ Event<>& OnClick(SceneObject& control) {
 }
 
 TouchPad& TouchPadControl(Runtime& runtime, SceneObject& canvas) {
-    Sprite& ring = Picture(runtime, "Touch pad", canvas, {-700.0f, -300.0f, 0.0f}, 300.0f, 300.0f,
-                           "gauge_ring", Colour(1.0f, 1.0f, 1.0f, 0.6f));
-    SceneObject& pad = ring.Object();
+    SceneObject& pad = Picture(runtime, "Touch pad", canvas, {-700.0f, -300.0f, 0.0f}, 300.0f,
+                               300.0f, "gauge_ring", Colour(1.0f, 1.0f, 1.0f, 0.6f));
     CatchTouches(pad, 300.0f, 300.0f);
     TouchPad& touchPad = pad.Add<TouchPad>();
     touchPad.radius = 150.0f;

@@ -24,9 +24,9 @@ Label& Text(Runtime& runtime, std::string name, SceneObject& parent, const Vecto
             std::string text, float fontSize = 36.0f, const Colour& colour = Colour::White());
 
 // A picture of `image`, or with no image a plate of its colour.
-Sprite& Picture(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
-                float width, float height, std::string image,
-                const Colour& colour = Colour::White());
+SceneObject& Picture(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
+                     float width, float height, std::string image,
+                     const Colour& colour = Colour::White());
 
 // A box of the given size on `object` that takes the touches on it, so that they reach nothing
 // below it.

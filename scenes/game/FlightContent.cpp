@@ -339,9 +339,9 @@ FlightContent BuildFlightContent(Runtime& runtime) {
 
     // ---- the screen UI: selection, control choice, in-flight, game over
     SceneObject& ui = LandscapeCanvas(runtime, "Flight UI", 0);
-    Sprite& black =
+    SceneObject& black =
         Picture(runtime, "Black", ui, {0.0f, 0.0f, 0.0f}, 2400.0f, 1400.0f, "", Colour::Black());
-    black.Object().Hide();
+    black.Hide();
 
     SceneObject& selectPanel = runtime.CreateObject("Select panel", &ui);
     Text(runtime, "Title", selectPanel, {0.0f, 440.0f, 0.0f}, "Choose your airliner", 72.0f);
@@ -457,7 +457,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     game.panicScreamLoopSound = LoadSceneSound("Flight", kPanicScreamLoopSound);
     game.explosionSound = LoadSceneSound("Flight", kExplosionSound);
     game.crashSound = LoadSceneSound("Flight", kCrashSound);
-    game.lastPhaseBlackBackground = black.Object();
+    game.lastPhaseBlackBackground = black;
     game.baseReward = kFlightReward;
     game.scoreLabel = score;
     game.timeToStart = kLookToStartSeconds;

@@ -26,8 +26,7 @@ constexpr float kTileSpacing = 300.0f;
 EconomyContent::Tile MakeTile(Runtime& runtime, SceneObject& row, std::string name, float x,
                               TypeOfLock type, std::string caption) {
     SceneObject& tile =
-        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name)
-            .Object();
+        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
     // Below the tile, clear of the lock overlay that covers it.
     Text(runtime, "Name", tile, Vector3(0.0f, -148.0f, 0.0f), std::move(caption), 28.0f);
     SceneObject& lock =
@@ -48,11 +47,10 @@ EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& par
     SceneObject& control =
         Control(runtime, name, parent, Vector3(x, 0.0f, 0.0f), 320.0f, 320.0f, "reward_" + name);
     SceneObject& indicatorObject =
-        Picture(runtime, "Indicator", control, Vector3(), 300.0f, 300.0f, "reward_ring").Object();
+        Picture(runtime, "Indicator", control, Vector3(), 300.0f, 300.0f, "reward_ring");
     Sprite& indicator = *indicatorObject.Find<Sprite>();
     indicator.fillMethod = Sprite::FillMethod::Radial360;
-    SceneObject& effect =
-        Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow").Object();
+    SceneObject& effect = Picture(runtime, "Glow", control, Vector3(), 360.0f, 360.0f, "glow");
     // A ready reward pulses for as long as it waits to be collected.
     SpriteBlinker& pulse = effect.Add<SpriteBlinker>();
     pulse.isStatic = true;
@@ -79,8 +77,7 @@ EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& par
 SceneObject& Dialog(Runtime& runtime, std::string name, SceneObject& parent, std::string title,
                     std::string message) {
     SceneObject& dialog =
-        Picture(runtime, std::move(name), parent, Vector3(), 860.0f, 700.0f, "dialog_panel")
-            .Object();
+        Picture(runtime, std::move(name), parent, Vector3(), 860.0f, 700.0f, "dialog_panel");
     dialog.Hide();
     Text(runtime, "Title", dialog, Vector3(0.0f, 260.0f, 0.0f), std::move(title), 48.0f);
     Text(runtime, "Message", dialog, Vector3(0.0f, 140.0f, 0.0f), std::move(message));
@@ -110,8 +107,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     SceneObject& balanceCanvas = runtime.CreateObject("Balance canvas", &root);
     balanceCanvas.Add<ScreenCanvas>().sortingOrder = 400;
     SceneObject& balance = Picture(runtime, "Balance", balanceCanvas, Vector3(300.0f, 880.0f, 0.0f),
-                                   360.0f, 90.0f, "coin_bar")
-                               .Object();
+                                   360.0f, 90.0f, "coin_bar");
     Label& currencyLabel = Text(runtime, "Amount", balance, Vector3(30.0f, 0.0f, 0.0f), "0", 44.0f);
     content.currencyLabel = Ref<Label>(currencyLabel);
 
@@ -154,8 +150,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
                 "button", "Featured");
     content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
     SceneObject& showcase =
-        Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel")
-            .Object();
+        Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel");
     showcase.Hide();
     content.showcase = Ref<SceneObject>(showcase);
     struct Featured {
@@ -166,8 +161,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     for (const Featured& entry : {Featured{"GoldSkin", TypeOfLock::Simple, 0},
                                   Featured{"StealthSuit", TypeOfLock::Shop, 2500}}) {
         SceneObject& object = Picture(runtime, entry.name, showcase, Vector3(0.0f, 160.0f, 0.0f),
-                                      420.0f, 420.0f, std::string("featured_") + entry.name)
-                                  .Object();
+                                      420.0f, 420.0f, std::string("featured_") + entry.name);
         Text(runtime, "Name", object, Vector3(0.0f, -250.0f, 0.0f), entry.name, 40.0f);
         LockItem& item = object.Add<LockItem>();
         item.typeLock = entry.type;
@@ -185,12 +179,10 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
         content.featured.emplace_back(item);
     }
     SceneObject& simpleLockUI = Picture(runtime, "SimpleLock", showcase,
-                                        Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video")
-                                    .Object();
+                                        Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video");
     simpleLockUI.Hide();
     SceneObject& shopLockUI = Picture(runtime, "ShopLock", showcase, Vector3(0.0f, 160.0f, 0.0f),
-                                      420.0f, 420.0f, "lock_price")
-                                  .Object();
+                                      420.0f, 420.0f, "lock_price");
     shopLockUI.Hide();
     content.simpleLockUI = Ref<SceneObject>(simpleLockUI);
     content.shopLockUI = Ref<SceneObject>(shopLockUI);
@@ -222,8 +214,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     Label& price = Text(runtime, "Price", shopDialog, Vector3(0.0f, 40.0f, 0.0f), "", 56.0f);
     Label& buyPrice = Text(runtime, "BuyPrice", shopDialog, Vector3(0.0f, -60.0f, 0.0f), "", 32.0f);
     SceneObject& badge = Picture(runtime, "MultiplierBadge", shopDialog,
-                                 Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge")
-                             .Object();
+                                 Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge");
     badge.Hide();
     Text(runtime, "Times", badge, Vector3(-40.0f, 0.0f, 0.0f), "x", 36.0f);
     Label& multiplier = Text(runtime, "Multiplier", badge, Vector3(15.0f, 0.0f, 0.0f), "", 40.0f);

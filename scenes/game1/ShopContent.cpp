@@ -81,8 +81,7 @@ Template CategoryButtonTemplate() {
 
         // It slides in from beyond the right edge of the screen and out again.
         SceneObject& submenu =
-            Picture(rt, "Submenu", root, Vector3(), kSubmenuWidth, kSubmenuHeight, "shop_submenu")
-                .Object();
+            Picture(rt, "Submenu", root, Vector3(), kSubmenuWidth, kSubmenuHeight, "shop_submenu");
         // The submenu's own box swallows the touches between its level buttons.
         CatchTouches(submenu, kSubmenuWidth, kSubmenuHeight);
         PositionTween& slide = submenu.Add<PositionTween>();
@@ -123,13 +122,11 @@ UpgradeButton& LevelButton(SceneObject& root) {
     Label& price =
         Text(rt, "Price", root, Vector3(0.0f, -kLevelSize / 2.0f - 24.0f, 0.0f), "", 30.0f);
     SceneObject& lock =
-        Picture(rt, "Lock", root, Vector3(), kLevelSize, kLevelSize, "shop_level_lock").Object();
+        Picture(rt, "Lock", root, Vector3(), kLevelSize, kLevelSize, "shop_level_lock");
     lock.Hide();
-    SceneObject& owned =
-        Picture(rt, "Owned", root,
-                Vector3(kLevelSize / 2.0f - 28.0f, kLevelSize / 2.0f - 28.0f, 0.0f), 56.0f, 56.0f,
-                "shop_level_owned")
-            .Object();
+    SceneObject& owned = Picture(
+        rt, "Owned", root, Vector3(kLevelSize / 2.0f - 28.0f, kLevelSize / 2.0f - 28.0f, 0.0f),
+        56.0f, 56.0f, "shop_level_owned");
     owned.Hide();
 
     UpgradeButton& button = root.Add<UpgradeButton>();
@@ -164,8 +161,7 @@ Template SelectableLevelTemplate() {
         CatchTouches(lock, kLevelSize, kLevelSize);
         lock.Add<Button>().onClick.Subscribe(&button, &UpgradeButton::ShowUpgradeBuyDialog);
         SceneObject& selected = Picture(rt, "Selected", root, Vector3(), kLevelSize + 24.0f,
-                                        kLevelSize + 24.0f, "shop_level_selected")
-                                    .Object();
+                                        kLevelSize + 24.0f, "shop_level_selected");
         selected.Hide();
         SelectedLevelMark& mark = root.Add<SelectedLevelMark>();
         mark.button = Ref<UpgradeButton>(button);
@@ -190,7 +186,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
 
     // ---- the panel, hidden until opened
     SceneObject& panel =
-        Picture(runtime, "ShopPanel", root, Vector3(), 1080.0f, 1920.0f, "shop_panel").Object();
+        Picture(runtime, "ShopPanel", root, Vector3(), 1080.0f, 1920.0f, "shop_panel");
     // Nothing behind the panel takes a touch meant for it.
     CatchTouches(panel, 1080.0f, 1920.0f);
     panel.Hide();
@@ -218,8 +214,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
     for (const Offer& offer :
          {Offer{"Classic", false}, Offer{"Titan", true}, Offer{"Phantom", true}}) {
         SceneObject& item = Picture(runtime, offer.name, carousel, Vector3(), kItemSize, kItemSize,
-                                    std::string("shop_item_") + offer.name)
-                                .Object();
+                                    std::string("shop_item_") + offer.name);
         Text(runtime, "Name", item, Vector3(0.0f, -kItemSize / 2.0f - 40.0f, 0.0f), offer.name,
              44.0f);
         // The scene provides every carousel item but the first hidden.
