@@ -37,14 +37,6 @@ const LevelCard kCards[] = {
     {"Level 4", "Skyline at night", Colour(0.45f, 0.30f, 0.70f)},
 };
 
-Sprite& Panel(SceneObject& object, float width, float height, Colour colour) {
-    Sprite& sprite = object.Add<Sprite>();
-    sprite.colour = colour;
-    sprite.width = width;
-    sprite.height = height;
-    return sprite;
-}
-
 const Colour kPlayColour(0.90f, 0.55f, 0.10f);
 
 // The two ways to play: plates of the play colour with their caption.
@@ -72,9 +64,8 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
 
     // ---- the carousel: the cards come hidden, the selection screen shows the first
     for (const LevelCard& card : kCards) {
-        SceneObject& item = runtime.CreateObject(card.title, &panel);
-        item.SetLocalPosition(Vector3(0.0f, kCardY, 0.0f));
-        Panel(item, kCardWidth, kCardHeight, card.colour);
+        SceneObject& item = Picture(runtime, card.title, panel, Vector3(0.0f, kCardY, 0.0f),
+                                    kCardWidth, kCardHeight, "", card.colour);
         Text(runtime, "Title", item, Vector3(0.0f, 30.0f, 0.0f), card.title, 64.0f);
         Text(runtime, "Subtitle", item, Vector3(0.0f, -55.0f, 0.0f), card.subtitle, 34.0f);
         item.Hide();
@@ -90,9 +81,8 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     // ---- the two ways to play
     SceneObject& play = PlayButton(runtime, "Play", panel, -220.0f, "Play");
     content.playButton = Ref<SceneObject>(play);
-    SceneObject& hint = runtime.CreateObject("Play in 3D hint", &panel);
-    hint.SetLocalPosition(Vector3(220.0f, kPlayY, 0.0f));
-    Panel(hint, 520.0f, 240.0f, Colour(1.0f, 0.85f, 0.30f)).image = "glow";
+    SceneObject& hint = Picture(runtime, "Play in 3D hint", panel, Vector3(220.0f, kPlayY, 0.0f),
+                                520.0f, 240.0f, "glow", Colour(1.0f, 0.85f, 0.30f));
     SpriteBlinker& pulse = hint.Add<SpriteBlinker>();
     pulse.isStatic = true;
     pulse.startDelay = 0.0f;
