@@ -14,8 +14,8 @@
 
 namespace silkline {
 
-// The building blocks of the scenes' screens. Each makes one named object under `parent` at a
-// local position in UI units, so that a builder reads as the layout it makes.
+// The building blocks of the scenes' screens. Those that make an object make one, named, under
+// its parent at a local position in UI units, so that a builder reads as the layout it makes.
 
 // A screen canvas laid out for the landscape screen, 1920 x 1080 units around its centre.
 SceneObject& LandscapeCanvas(Runtime& runtime, std::string name, int sortingOrder);
