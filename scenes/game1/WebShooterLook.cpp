@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game1/ChargedGlow.h"
 #include "scenes/game1/LevelCameraRig.h"
 #include "scenes/game1/PressScale.h"
@@ -257,17 +258,6 @@ void DressSpawnPoints(const WebShooterContent& content) {
     }
 }
 
-Label& Caption(Runtime& runtime, SceneObject& parent, Vector3 at, std::string text, float size,
-               Colour colour = Colour(1, 1, 1, 0.85f)) {
-    SceneObject& object = runtime.CreateObject("Hint", &parent);
-    object.SetLocalPosition(at);
-    Label& label = object.Add<Label>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.colour = colour;
-    return label;
-}
-
 void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     SceneObject* ui = content.ui.Get();
     if (!ui) return;
@@ -279,8 +269,8 @@ void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     }
     if (content.scoreLabel) {
         SceneObject& score = content.scoreLabel->Object();
-        Caption(runtime, score, Vector3(0.0f, 62.0f, 0.0f), "SCORE", 30.0f,
-                Colour(1.0f, 0.85f, 0.35f));
+        Text(runtime, "Hint", score, Vector3(0.0f, 62.0f, 0.0f), "SCORE", 30.0f,
+             Colour(1.0f, 0.85f, 0.35f));
     }
     if (SceneObject* shoot = content.shootButton.Get()) shoot->Add<PressScale>();
     // Each gauge on a plate of its own colour that shows while it is empty; the gauge is moved
@@ -290,24 +280,17 @@ void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     for (size_t i = 0; i < content.superButtons.size() && i < 3; ++i) {
         if (!content.superButtons[i]) continue;
         SceneObject& button = content.superButtons[i]->Object();
-        SceneObject& plate = runtime.CreateObject(button.Name() + " plate", ui);
-        plate.SetLocalPosition(button.LocalPosition());
-        Sprite& back = plate.Add<Sprite>();
-        back.image = plates[i];
-        back.width = 200.0f;
-        back.height = 200.0f;
-        back.blocksTouches = false;
+        SceneObject& plate = Picture(runtime, button.Name() + " plate", *ui, button.LocalPosition(),
+                                     200.0f, 200.0f, plates[i]);
+        plate.Find<Sprite>()->blocksTouches = false;
         button.SetParent(nullptr);
         button.SetParent(ui);
-        SceneObject& ring = runtime.CreateObject("Charged ring", &button);
-        Sprite& glow = ring.Add<Sprite>();
-        glow.image = "gauge_ring";
-        glow.width = 236.0f;
-        glow.height = 236.0f;
-        glow.colour = Colour(1.0f, 0.9f, 0.4f);
-        glow.SetAlpha(0.0f);
+        SceneObject& ring = Picture(runtime, "Charged ring", button, Vector3(), 236.0f, 236.0f,
+                                    "gauge_ring", Colour(1.0f, 0.9f, 0.4f));
+        ring.Find<Sprite>()->SetAlpha(0.0f);
         ring.Add<ChargedGlow>();
-        Caption(runtime, button, Vector3(0.0f, -128.0f, 0.0f), keys[i], 30.0f);
+        Text(runtime, "Hint", button, Vector3(0.0f, -128.0f, 0.0f), keys[i], 30.0f,
+             Colour(1.0f, 1.0f, 1.0f, 0.85f));
     }
 }
 
