@@ -55,10 +55,12 @@ SceneObject& GazeControl(Runtime& runtime, const char* name, SceneObject& parent
 
 // ---- the screen UI
 
-// The way in, on one of the flight's screens.
-SceneObject& Entry(Runtime& runtime, const Ref<SceneObject>& panel, const Vector3& at,
-                   SwingLauncher& launcher) {
-    SceneObject& entry = Control(runtime, "Web swing", *panel, at, 150.0f, 150.0f, "swing_entry");
+// The way in, on one of the flight's screens: in the same place on each, the bottom left
+// corner, which none of them uses (the balance has the top right, the way back the top left, and
+// the banner the bottom's middle).
+SceneObject& Entry(Runtime& runtime, const Ref<SceneObject>& panel, SwingLauncher& launcher) {
+    SceneObject& entry = Control(runtime, "Web swing", *panel, {-620.0f, -400.0f, 0.0f}, 150.0f,
+                                 150.0f, "swing_entry");
     Text(runtime, "Name", entry, {0.0f, -105.0f, 0.0f}, "Web swing", 36.0f);
     entry.Find<Button>()->onClick.Subscribe(&launcher, &SwingLauncher::Open);
     return entry;
@@ -254,7 +256,8 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
                                 260.0f, "swing_fire");
     fire.Find<Button>()->onClick.Subscribe(content.spider.Get(), &Spider::Fire);
     content.fireButton = fire;
-    Text(runtime, "Hint", touchCanvas, {0.0f, -470.0f, 0.0f},
+    // Between the pad and the fire button, above the banner's strip.
+    Text(runtime, "Hint", touchCanvas, {0.0f, -400.0f, 0.0f},
          "Drag to look, the pad to walk, the web to swing", 32.0f, Colour(1.0f, 1.0f, 1.0f, 0.7f));
 
     // ---- the swing's control modes: its own manager, made when the world is first shown, so
@@ -304,18 +307,13 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     launcher.balanceLabel = amount;
     if (DD_Select* select = flight.select.Get()) {
         if (select->selectContainer) {
-            content.carouselEntry =
-                Entry(runtime, select->selectContainer, {-620.0f, -400.0f, 0.0f}, launcher);
+            content.carouselEntry = Entry(runtime, select->selectContainer, launcher);
             launcher.flightParts.push_back(select->selectContainer->Parent());
         }
-        if (select->controlContainer) {
-            content.controlChoiceEntry =
-                Entry(runtime, select->controlContainer, {760.0f, 400.0f, 0.0f}, launcher);
-        }
-        if (select->endGameContainer) {
-            content.gameOverEntry =
-                Entry(runtime, select->endGameContainer, {0.0f, -440.0f, 0.0f}, launcher);
-        }
+        if (select->controlContainer)
+            content.controlChoiceEntry = Entry(runtime, select->controlContainer, launcher);
+        if (select->endGameContainer)
+            content.gameOverEntry = Entry(runtime, select->endGameContainer, launcher);
     }
     if (flight.touchPad) launcher.flightParts.push_back(flight.touchPad->Parent());
     if (DD_Game* game = flight.game.Get()) {
