@@ -11,6 +11,7 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
+#include "scenes/game1/HubClock.h"
 #include "scenes/game1/WebShooterContent.h"
 
 namespace silkline {
@@ -56,6 +57,7 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     SceneObject& root = runtime.CreateObject("Level selection");
     root.Add<ScreenCanvas>();
     root.Add<Orientation>();
+    root.Add<HubClock>();
     content.root = Ref<SceneObject>(root);
 
     SceneObject& panel = runtime.CreateObject("Select panel", &root);

@@ -140,6 +140,40 @@ TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
     EXPECT_EQ(ShownCard(), "Level 1");
 }
 
+// The flight stops the game's clock before and after it plays; back in the hub it runs again:
+// the hint pulses and the interstitial timer counts.
+TEST_F(JourneySceneTest, AfterAFlightTheHubsClockRuns) {
+    Start();
+    Tap(hub.play3DButton);
+    WaitForScene(kGameScene);
+    const FlightContent flight = Find<FlightContent>();
+    Tap(flight.touchButton);
+    for (int frame = 0; frame < 60 * 30 && flight.game->gameState != GameState::Ended; ++frame)
+        Step();
+    ASSERT_EQ(flight.game->gameState, GameState::Ended);
+    EXPECT_EQ(FrameTime::Scale(), 0.0f);
+    Tap(flight.backButton);
+    WaitForScene(kGameScene);
+    Tap(Find<FlightContent>().carouselHubButton);
+    WaitForScene(kGame1Scene);
+    hub = Find<LevelSelectionContent>();
+
+    EXPECT_EQ(FrameTime::Scale(), 1.0f);
+    const Sprite& hint = *hub.play3DHint->Object().Find<Sprite>();
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        lowest = std::min(lowest, hint.Alpha());
+        highest = std::max(highest, hint.Alpha());
+    }
+    EXPECT_GT(highest - lowest, 0.5f) << "the hint pulses";
+    AdsManager::RestartInterstitialTimer();
+    ASSERT_FALSE(AdsManager::CanShowInterstitial());
+    RunFor(AdsManager::Instance->timeBetweenIntBanner + 1.0f, 0.1);
+    EXPECT_TRUE(AdsManager::CanShowInterstitial());
+}
+
 // Nothing of the front page can be tapped while the web-shooter has the screen, and the shop's
 // and the rewards' controls are back with the selection.
 TEST_F(JourneySceneTest, TheWebShooterHasTheScreenToItself) {
