@@ -8,6 +8,7 @@
 #include "game/controls/CustomInputTracking.h"
 #include "game/controls/HelpRotation.h"
 #include "game/presentation/LoadLevelOnClickAsync.h"
+#include "game/presentation/ParticleNoTimeScale.h"
 #include "game/presentation/SceneNames.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
@@ -108,6 +109,36 @@ void Explosion(Runtime& runtime, SceneObject& effect) {
     smokeLook.SetSharedMaterial(Material(Colour::White(), "flight_smoke"));
     smokeLook.OwnMaterial(0).blend = SurfaceMaterial::Blend::Transparent;
     smokeLook.sortingOrder = -1;
+}
+
+// Glints rising slowly around the turntable, as under a showroom's lights. The carousel is shown
+// with the game's clock stopped, so they move in real time.
+ParticleEmitter& ShowroomSparkles(Runtime& runtime, SceneObject& showroom) {
+    SceneObject& object = runtime.CreateObject("Showroom sparkles", &showroom);
+    object.SetLocalPosition({0.0f, -2.2f, 0.0f});
+    object.SetLocalRotation(Quaternion::Euler(-90.0f, 0.0f, 0.0f));  // up
+    ParticleEmitter& sparkles = object.Add<ParticleEmitter>();
+    sparkles.emissionRate = 14.0f;
+    sparkles.lifetime = 4.0f;
+    sparkles.startSpeed = 1.4f;
+    sparkles.coneAngle = 12.0f;
+    sparkles.shapeRadius = 11.0f;
+    sparkles.startSize = 0.6f;
+    sparkles.endSize = 0.25f;
+    sparkles.startColour = Colour(1.0f, 0.88f, 0.55f, 1.0f);
+    // In and out softly, rather than popping at birth and death.
+    sparkles.colourOverLifetime = ColourGradient({{0.0f, Colour(1.0f, 1.0f, 1.0f, 0.0f)},
+                                                  {0.2f, Colour::White()},
+                                                  {0.7f, Colour::White()},
+                                                  {1.0f, Colour(1.0f, 1.0f, 1.0f, 0.0f)}});
+    sparkles.randomSeed = 5u;
+    ParticleDrawable& look = object.Add<ParticleDrawable>();
+    look.SetSharedMaterial(Material(Colour::White(), "particle_spark"));
+    look.OwnMaterial(0).blend = SurfaceMaterial::Blend::Additive;
+    look.OwnMaterial(0).lit = false;
+    look.OwnMaterial(0).fogged = false;
+    object.Add<ParticleNoTimeScale>();
+    return sparkles;
 }
 
 // Clouds along the route, placed by a fixed little generator so that every run flies through
@@ -248,6 +279,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     turntable.Add<Turntable>();
     for (int i = 0; i < 3; ++i)
         content.airliners.emplace_back(AirlinerModel(runtime, turntable, i));
+    content.showroomSparkles = ShowroomSparkles(runtime, showroom);
 
     SceneObject& flight = runtime.CreateObject("In flight", &root);
     flight.Hide();

@@ -10,6 +10,7 @@
 #include "game/minigames/DD_Select.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/ParticleEmitter.h"
 #include "platform/render/ViewCamera.h"
 #include "platform/ui/Label.h"
 #include "platform/viewer/GazeInputSystem.h"
@@ -77,6 +78,8 @@ struct FlightContent {
     Ref<GazeInputSystem> gaze;
     Ref<SceneObject> touchPad;
     std::vector<Ref<SceneObject>> airliners;
+    // The carousel's glints, kept moving by real time.
+    Ref<ParticleEmitter> showroomSparkles;
 };
 
 // Builds the flight into the scene being built: the showroom with the carousel, the control

@@ -145,6 +145,34 @@ TEST_F(FlightSceneTest, TheCarouselPicksTheAirlinerAndItsLivery) {
     EXPECT_TRUE(flight.cabinCamera->IsActiveAndEnabled());
 }
 
+// The carousel is shown with the game's clock stopped; its glints rise all the same, in real
+// time, where the showroom's camera sees them.
+TEST_F(FlightSceneTest, TheCarouselsSparklesMoveWhileTheClockIsStopped) {
+    const FlightContent flight = Enter();
+    ASSERT_TRUE(flight.select->selectContainer->IsShown());
+    ASSERT_EQ(FrameTime::Scale(), 0.0f);
+    const ParticleEmitter& sparkles = *flight.showroomSparkles;
+    RunFor(2.0);
+    ASSERT_GT(sparkles.ParticleCount(), 10u);
+    const ParticleEmitter::Particle first = sparkles.Particles().front();
+    RunFor(0.5);
+    const ParticleEmitter::Particle later = sparkles.Particles().front();
+    EXPECT_NEAR(later.age - first.age, 0.5f, 0.02f);
+    EXPECT_GT(later.position.y - first.position.y, 0.5f) << "they rise";
+    size_t inView = 0;
+    for (const ParticleEmitter::Particle& p : sparkles.Particles()) {
+        const Vector3 at = flight.showroomCamera->WorldToViewportPoint(p.position);
+        if (at.z > 0.0f && at.x > 0.0f && at.x < 1.0f && at.y > 0.0f && at.y < 1.0f) ++inView;
+    }
+    EXPECT_GT(inView, sparkles.ParticleCount() / 2) << "the carousel shows them";
+
+    // Boarding hides the showroom with them.
+    Tap(flight.flyButton);
+    Tap(flight.touchButton);
+    Step();
+    EXPECT_FALSE(sparkles.IsActiveAndEnabled());
+}
+
 TEST_F(FlightSceneTest, InTheViewerTheFlightTakesOffAfterTheLookAtTheStartTarget) {
     const FlightContent flight = Enter();
     Tap(flight.flyButton);
