@@ -9,6 +9,7 @@
 #include "platform/core/FrameTime.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/render/SceneFog.h"
+#include "platform/screen/DeviceScreen.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneContent.h"
 
@@ -57,6 +58,8 @@ void SwingTo(AutoplayDriver& driver, SwingMoves& moves, const char* what, const 
 
 void PlaySwing(AutoplayDriver& driver) {
     Runtime& runtime = driver.GetRuntime();
+    // "game" is a landscape scene: the screen turns first, as the buttons that load it turn it.
+    DeviceScreen::Current().SetOrientation(ScreenOrientation::LandscapeLeft);
     LoadAndWait(driver, kGameScene);
     const std::optional<SwingContent> found = SceneContent<SwingContent>::Find(runtime);
     // The flight opens on its carousel, or, for a player who chose an airliner in the hub, on

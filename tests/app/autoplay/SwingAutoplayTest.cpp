@@ -11,6 +11,7 @@
 
 #include "app/autoplay/AutoplayDriver.h"
 #include "platform/render/SceneFog.h"
+#include "platform/screen/DeviceScreen.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game/SwingContent.h"
@@ -93,6 +94,14 @@ TEST_F(SwingAutoplayTest, TheScriptedSessionEndsInTheGoldenState) {
         mixPose(car);
     EXPECT_EQ(balance, 1300);
     EXPECT_EQ(hash, 12550059651030229298ull) << "golden value";
+}
+
+// The autoplay comes to the swing from the portrait hub; "game" is played in landscape, as its
+// buttons turn the screen for it, and the window takes that shape.
+TEST_F(SwingAutoplayTest, PlaysTheSwingInLandscape) {
+    DeviceScreen::Current().SetOrientation(ScreenOrientation::Portrait);
+    Play();
+    EXPECT_FALSE(DeviceScreen::Current().IsPortrait());
 }
 
 TEST_F(SwingAutoplayTest, SaysSoWithoutTheLandscapeScene) {
