@@ -1,5 +1,7 @@
 #include "game/presentation/VRSelectScript.h"
 
+#include <string>
+
 #include "game/minigames/VRGameScript.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/LoadingScreen.h"
@@ -43,9 +45,18 @@ void VRSelectScript::SwitchRight() {
 }
 
 void VRSelectScript::Switch(int32_t next) {
+    // The wrap counts the items the carousel had when it was made; a list the designer changed
+    // since then may not reach that far, and an item that is not there is never read.
+    if (next < 0 || static_cast<size_t>(next) >= items.size()) {
+        Log::Error("VRSelectScript: there is no item " + std::to_string(next) + " among its " +
+                   std::to_string(items.size()) + "; the carousel stays at " +
+                   std::to_string(itemIndex));
+        return;
+    }
     prevIndex = itemIndex;
     itemIndex = next;
-    SetShown(items[static_cast<size_t>(prevIndex)], false);
+    if (static_cast<size_t>(prevIndex) < items.size())
+        SetShown(items[static_cast<size_t>(prevIndex)], false);
     SetShown(items[static_cast<size_t>(itemIndex)], true);
     SettingsStore& store = SettingsStore::Current();
     store.SetInt(kLevelKey, itemIndex);

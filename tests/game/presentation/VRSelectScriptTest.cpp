@@ -111,6 +111,64 @@ TEST_F(VRSelectScriptTest, WithNoItemsTheSwitchesDoNothing) {
     EXPECT_EQ(store().SaveCount(), 0u);
 }
 
+// The wrap counts the items the carousel was made with; when the designer's list has changed
+// since, a switch to an index the list does not reach reads nothing, says which index it was, and
+// leaves the carousel as it was. Switches that do reach keep their wrap and their stored index.
+TEST_F(VRSelectScriptTest, ASwitchPastTheItemsReadsNothingAndSaysSo) {
+    using Op = void (VRSelectScript::*)();
+    const Op left = &VRSelectScript::SwitchLeft;
+    const Op right = &VRSelectScript::SwitchRight;
+    struct Case {
+        int created;
+        int later;
+        std::vector<Op> moves;
+        int index;
+        std::vector<int> shown;
+        int stored;  // -1: nothing stored
+        std::string error;
+    };
+    const Case cases[] = {
+        // Made with four, left with two: the right wrap still counts to the fourth.
+        {4,
+         2,
+         {right, right},
+         1,
+         {1},
+         1,
+         "there is no item 2 among its 2; the carousel stays at 1"},
+        {4, 2, {left}, 0, {0}, -1, "there is no item 3 among its 2; the carousel stays at 0"},
+        // Made with none, given three later: the left wrap goes to -1.
+        {0, 3, {left}, 0, {}, -1, "there is no item -1 among its 3; the carousel stays at 0"},
+        {0, 3, {right}, 1, {1}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.created) + " items, then " + std::to_string(c.later));
+        Restart();
+        BeginHub(c.created);
+        items.resize(std::min(items.size(), static_cast<size_t>(c.later)));
+        while (items.size() < static_cast<size_t>(c.later)) {
+            SceneObject& late = runtime().CreateObject("Late item");
+            late.Hide();
+            items.emplace_back(late);
+        }
+        selection->items = items;
+        log.Clear();
+        const size_t saves = store().SaveCount();
+        for (Op move : c.moves)
+            ((*selection).*move)();
+        EXPECT_EQ(selection->ItemIndex(), c.index);
+        EXPECT_EQ(ShownItems(), c.shown);
+        EXPECT_EQ(store().GetInt("level", -1), c.stored);
+        EXPECT_EQ(store().SaveCount() - saves, c.stored < 0 ? 0u : 1u);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        if (c.error.empty()) {
+            EXPECT_EQ(errors, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(errors, std::vector<std::string>{"VRSelectScript: " + c.error});
+        }
+    }
+}
+
 TEST_F(VRSelectScriptTest, PlayOpensTheShownLevelInPlace) {
     BeginHub();
     FrameTime::SetScale(0.0f);
