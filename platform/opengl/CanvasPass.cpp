@@ -21,6 +21,19 @@ QuadBatch::Vertex At(float x, float y, float u, float v, const Colour& c) {
     return {x, y, 0.0f, u, v, c.r, c.g, c.b, c.a};
 }
 
+// Grows the span a0..a1 about its middle to at least one pixel, and its texture span t0..t1 with
+// it at the same texels per pixel.
+void Widen(float& a0, float& a1, float& t0, float& t1) {
+    const float size = a1 - a0;
+    if (size >= 1.0f || size <= 0.0f) return;
+    const float grow = (1.0f - size) * 0.5f;
+    const float texels = (t1 - t0) / size * grow;
+    a0 -= grow;
+    a1 += grow;
+    t0 -= texels;
+    t1 += texels;
+}
+
 }  // namespace
 
 CanvasPass::CanvasPass(GlTextureCache& textures, QuadBatch& batch, FontAtlas& font)
@@ -34,9 +47,10 @@ CanvasPass::~CanvasPass() {
 
 void CanvasPass::RefreshFont() {
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    fontTexture_ = font_.Coverage() ? GlTextureCache::UploadCoverage(font_.Width(), font_.Height(),
-                                                                     font_.Coverage())
-                                    : 0;
+    fontTexture_ = font_.Coverage()
+                       ? GlTextureCache::UploadCoverage(font_.Width(), font_.Height(),
+                                                        font_.Coverage(), FontAtlas::kMipLevels)
+                       : 0;
 }
 
 void CanvasPass::Begin(int width, int height, int originX) {
@@ -153,8 +167,14 @@ void CanvasPass::DrawText(std::string_view text, float x, float y, float height,
     font_.Layout(text, height, left, y - height * 0.5f, glyphs_);
     batch_.SetAdditive(false);
     batch_.SetTexture(fontTexture_);
-    for (const FontAtlas::GlyphQuad& g : glyphs_)
+    for (FontAtlas::GlyphQuad& g : glyphs_) {
+        // A glyph narrower than a pixel can fall between pixel centres and vanish; grown to a
+        // pixel, it shows. The atlas's padding round each glyph is empty, so the larger
+        // rectangle only takes in blank texels.
+        Widen(g.x0, g.x1, g.u0, g.u1);
+        Widen(g.y0, g.y1, g.v0, g.v1);
         batch_.Rect(g.x0, g.y0, g.x1, g.y1, colour, g.u0, g.v0, g.u1, g.v1);
+    }
 }
 
 void CanvasPass::DrawRect(float x0, float y0, float x1, float y1, const Colour& colour,

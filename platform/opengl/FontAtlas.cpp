@@ -97,7 +97,9 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
         atlas_->Clear();
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
-        config.OversampleH = 2;
+        // Text is drawn at or below the raster size, so finer columns would add nothing; one
+        // texel a pixel both ways also lets the halved copies follow the true scale.
+        config.OversampleH = 1;
         config.OversampleV = 1;
         font_ = atlas_->AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()),
                                              kRasterPixels, &config, kRanges);
@@ -121,6 +123,7 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
 bool FontAtlas::Build() {
     pixels_ = nullptr;
     width_ = height_ = 0;
+    atlas_->TexGlyphPadding = kGlyphPadding;
     if (!atlas_->Build()) return false;
     atlas_->GetTexDataAsAlpha8(&pixels_, &width_, &height_);
     return pixels_ != nullptr;

@@ -25,6 +25,11 @@ public:
 
     // Pixel height the glyphs are rasterised at; text is scaled from it.
     static constexpr float kRasterPixels = 64.0f;
+    // Text is drawn down to an eighth of that and smaller, from halved copies of the atlas down
+    // to this level. The glyphs stand apart by enough that the smallest copy, filtered, never
+    // mixes in a neighbour's edge.
+    static constexpr int kMipLevels = 3;
+    static constexpr int kGlyphPadding = 2 << kMipLevels;
 
     FontAtlas();
     ~FontAtlas();

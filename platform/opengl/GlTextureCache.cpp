@@ -73,7 +73,8 @@ unsigned int GlTextureCache::Upload(int width, int height, const unsigned char* 
     return id;
 }
 
-unsigned int GlTextureCache::UploadCoverage(int width, int height, const unsigned char* coverage) {
+unsigned int GlTextureCache::UploadCoverage(int width, int height, const unsigned char* coverage,
+                                            int mipLevels) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -81,7 +82,16 @@ unsigned int GlTextureCache::UploadCoverage(int width, int height, const unsigne
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    Configure(TextureImage::Filter::Linear, TextureImage::Wrap::Clamp, false);
+    const bool mips = mipLevels > 0;
+    Configure(TextureImage::Filter::Linear, TextureImage::Wrap::Clamp, mips);
+    if (mips) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipLevels);
+        // Half a level sharper than the textbook choice: edges stay crisp, and a stroke is still
+        // never thinner than the spacing of the texels sampled.
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     return id;
 }
 

@@ -29,8 +29,10 @@ public:
     // top, linear filtering, clamped.
     static unsigned int Upload(int width, int height, const unsigned char* rgba);
     // One byte a pixel of coverage, sampled as white of that opacity (a font atlas): a quarter
-    // of the memory of RGBA.
-    static unsigned int UploadCoverage(int width, int height, const unsigned char* coverage);
+    // of the memory of RGBA. With `mipLevels` above 0 it is sampled from halved copies down to
+    // that level, so that drawn much smaller it still shows thin strokes.
+    static unsigned int UploadCoverage(int width, int height, const unsigned char* coverage,
+                                       int mipLevels = 0);
 
     void Collect();
     size_t Size() const { return entries_.size(); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/opengl/FontAtlas.h"
@@ -260,6 +261,33 @@ TEST_F(GlRendererTest, LabelPutsInkInsideItsRectangleAndNoneOutside) {
         EXPECT_EQ(Lit(0, 0, 127, 127, 0.3f) - inside, 0) << "ink outside the label's box";
     }
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+// The atlas holds glyphs at a large size; a label drawn several times smaller (the viewer's
+// halves of the screen draw the whole UI at a quarter) must lose neither the strokes that fall
+// between the texels it samples nor the glyphs narrower than a pixel.
+TEST_F(GlRendererTest, ASmallLabelKeepsEveryStroke) {
+    for (const float size : {6.0f, 8.0f, 10.0f, 12.0f}) {
+        SCOPED_TRACE("font size " + std::to_string(size));
+        Restart();
+        DeviceScreen::Current().SetSize(kSize, kSize);
+        Label& label = runtime().CreateObject("Hint", &Canvas()).Add<Label>();
+        label.text = "l l l l l l l l l l";
+        label.fontSize = size;
+        Draw();
+        // The strokes as the runs of inked columns across the label's rows.
+        int strokes = 0;
+        bool inStroke = false;
+        for (int x = 0; x < kSize; ++x) {
+            float ink = 0.0f;
+            for (int y = 64 - static_cast<int>(size); y <= 64 + static_cast<int>(size); ++y)
+                ink = std::max(ink, Brightness(Pixel(x, y)));
+            const bool inked = ink > 0.15f;
+            if (inked && !inStroke) ++strokes;
+            inStroke = inked;
+        }
+        EXPECT_EQ(strokes, 10);
+    }
 }
 
 TEST_F(GlRendererTest, ShownLineCrossesThePixelsBetweenItsPointsAndAHiddenOneDoesNot) {
