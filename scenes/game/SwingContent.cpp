@@ -256,8 +256,9 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
                                 260.0f, "swing_fire");
     fire.Find<Button>()->onClick.Subscribe(content.spider.Get(), &Spider::Fire);
     content.fireButton = fire;
-    // Between the pad and the fire button, above the banner's strip.
-    Text(runtime, "Hint", touchCanvas, {0.0f, -400.0f, 0.0f},
+    // At the top's middle, where the flight gives its hint too: the bottom's middle belongs to
+    // the hand and the banner.
+    Text(runtime, "Hint", touchCanvas, {0.0f, 470.0f, 0.0f},
          "Drag to look, the pad to walk, the web to swing", 32.0f, Colour(1.0f, 1.0f, 1.0f, 0.7f));
 
     // ---- the swing's control modes: its own manager, made when the world is first shown, so

@@ -7,6 +7,8 @@
 #include "game/minigames/DD_Game.h"
 #include "platform/core/FrameTime.h"
 #include "platform/opengl/FontAtlas.h"
+#include "platform/render/MeshDrawable.h"
+#include "platform/render/ViewCamera.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
@@ -117,6 +119,26 @@ protected:
         return faults;
     }
 
+    // Where the swing's hand lands on the screen: the box round its meshes' corners as the
+    // swing's camera sees them.
+    Box HandOnScreen() {
+        Box box{"the hand", swing.hand, kWidth, kHeight, 0.0f, 0.0f};
+        for (const MeshDrawable* mesh : swing.hand->FindAllInChildren<MeshDrawable>()) {
+            const Vector3 low = mesh->mesh->BoundsMin(), high = mesh->mesh->BoundsMax();
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 local(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                                    corner & 4 ? high.z : low.z);
+                const Vector3 at =
+                    swing.camera->WorldToViewportPoint(mesh->Object().TransformPoint(local));
+                box.x0 = std::min(box.x0, at.x * kWidth);
+                box.x1 = std::max(box.x1, at.x * kWidth);
+                box.y0 = std::min(box.y0, (1.0f - at.y) * kHeight);
+                box.y1 = std::max(box.y1, (1.0f - at.y) * kHeight);
+            }
+        }
+        return box;
+    }
+
     void Tap(const Ref<SceneObject>& control) {
         ASSERT_TRUE(control && control->IsShown());
         runtime().Tap(*control);
@@ -159,6 +181,15 @@ TEST_F(FlightScreensDrawingTest, TheSwingsScreensKeepEverythingApart) {
     Tap(swing.touchButton);
     ASSERT_TRUE(swing.fireButton->IsShown());
     EXPECT_EQ(Faults(), std::vector<std::string>{}) << "the swing by touch";
+    // The hand is drawn in the world, low on the right: no writing crosses it. The fire button
+    // is its own and may sit by it.
+    const Box hand = HandOnScreen();
+    ASSERT_LT(hand.x0, hand.x1);
+    for (const Box& b : Visible()) {
+        if (!b.object->Find<Label>() || Within(*b.object, *swing.fireButton)) continue;
+        EXPECT_FALSE(hand.x1 > b.x0 && b.x1 > hand.x0 && hand.y1 > b.y0 && b.y1 > hand.y0)
+            << b.name << " crosses the hand";
+    }
 }
 
 }  // namespace
