@@ -227,6 +227,12 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     content.cardboardButton = modes.cardboard;
     Label& notSupported = BuildNoGyroscopeNote(runtime, modePanel);
     content.modePanel = modePanel;
+    // Where the flight's screens keep their way back: the swing's own sits there too, but only
+    // once a mode is chosen.
+    SceneObject& modeBack = Control(runtime, "Back to the flight", modePanel,
+                                    {-860.0f, 440.0f, 0.0f}, 120.0f, 120.0f, "button_back");
+    modeBack.Add<LoadLevelOnClickAsync>().levelName = kLandscapeSceneName;
+    content.modeBackButton = modeBack;
 
     SceneObject& hud = runtime.CreateObject("Swing HUD", &ui);
     Picture(runtime, "Crosshair", hud, {0.0f, 0.0f, 0.0f}, 110.0f, 110.0f, "swing_crosshair");

@@ -54,8 +54,10 @@ struct SwingContent {
     Ref<SceneObject> viewerFire;
     Ref<SceneObject> viewerMove;
     Ref<GazeInputSystem> gaze;
-    // Back to the flight's screens (the scene reloads).
+    // Back to the flight's screens (the scene reloads): from the swing, and from its mode
+    // choice for a player who would rather not swing after all.
     Ref<SceneObject> backButton;
+    Ref<SceneObject> modeBackButton;
     Ref<Label> balanceLabel;
 
     Ref<ManagementControl> controls;

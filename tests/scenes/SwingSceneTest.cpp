@@ -80,6 +80,20 @@ TEST_F(SwingSceneTest, TheWayInHidesTheFlightAndTheSwingsControlsTakeOver) {
     EXPECT_EQ(swing.balanceLabel->Text(), std::to_string(Balance()));
 }
 
+// A player who opens the swing and would rather fly goes back from the mode choice to the
+// flight's carousel, as the swing's own way back does once it runs.
+TEST_F(SwingSceneTest, TheModeChoiceLeadsBackToTheFlight) {
+    SwingContent swing = Load();
+    Tap(swing.carouselEntry);
+    ASSERT_TRUE(swing.modePanel->IsShown());
+    Tap(swing.modeBackButton);
+    RunFor(0.25);  // the screen is turned to landscape first, in real time
+    WaitForScene(kGameScene);
+    const FlightContent flight = Find<FlightContent>();
+    EXPECT_TRUE(flight.select->selectContainer->IsShown()) << "back on the carousel";
+    EXPECT_FALSE(Find<SwingContent>().modePanel->IsShown());
+}
+
 // The whole swing by touch: up to a tower, down to the road, a bandit caught, the haze walked
 // into, the crates knocked over; and the reward still there when the game is opened again.
 TEST_F(SwingSceneTest, SwingsCatchesAndFadesOnTheSettingsFile) {
