@@ -345,7 +345,9 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     targetArea.height = 0.3f;
     PointerEvents& gazeOnTarget = target.Object().Add<PointerEvents>();
     content.startTarget = target.Object();
-    auto moveLook = Material({0.45f, 0.95f, 0.55f, 0.9f}, "button");
+    // The viewer's move control wears the same arrow plate as in the city, so that the one
+    // control looks the same wherever the viewer shows it.
+    auto moveLook = Material(Colour::White(), "swing_move");
     moveLook->blend = SurfaceMaterial::Blend::Transparent;
     moveLook->lit = false;
     moveLook->fogged = false;
