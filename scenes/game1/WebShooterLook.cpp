@@ -269,6 +269,13 @@ void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     }
     if (content.scoreLabel) {
         SceneObject& score = content.scoreLabel->Object();
+        // The plate goes first and the score is moved after it, so that it is drawn beneath.
+        SceneObject& plate =
+            Picture(runtime, "Score plate", *ui, score.LocalPosition() + Vector3(0.0f, 26.0f, 0.0f),
+                    200.0f, 142.0f, "score_plate");
+        plate.Find<Sprite>()->blocksTouches = false;
+        score.SetParent(nullptr);
+        score.SetParent(ui);
         Text(runtime, "Hint", score, Vector3(0.0f, 62.0f, 0.0f), "SCORE", 30.0f,
              Colour(1.0f, 0.85f, 0.35f));
     }

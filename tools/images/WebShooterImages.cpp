@@ -209,6 +209,14 @@ std::vector<ImageRecipe> All() {
                     Painter::Vertical(Paint(1, 1, 1, 1), Paint(0.85f, 0.9f, 1.0f, 1.0f), f.Y(-1.0f),
                                       f.Y(1.0f)));
          }},
+        {"score_plate", 256, 160,
+         [](Painter& p) {
+             // The score stands over whatever the level shows behind it: a dark plate in the
+             // balance bar's style keeps it readable against a lit facade.
+             p.Fill(Painter::Box(8, 8, 240, 144, 36), Paint(0, 0, 0, 0.45f));
+             p.Fill(Painter::Outline(Painter::Box(8, 8, 240, 144, 36), 4.0f),
+                    Paint(1, 1, 1, 0.25f));
+         }},
         {"button_shoot", 256, 256,
          [](Painter& p) {
              const IconFrame f = IconFrame::Centred(p, 0.9f);
