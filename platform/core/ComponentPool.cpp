@@ -33,10 +33,7 @@ ComponentPool::ComponentPool(size_t slotSize, size_t alignment)
       slotsPerBlock_(std::max<size_t>(16, kBlockBytes / slotSize_)) {}
 
 ComponentPool::~ComponentPool() {
-    for (void* block : blocks_) {
-        SILKLINE_UNPOISON(block, slotSize_ * slotsPerBlock_);
-        ::operator delete(block, std::align_val_t(alignment_));
-    }
+    Release();
 }
 
 void* ComponentPool::Allocate() {
@@ -67,6 +64,21 @@ void ComponentPool::Free(void* slot) {
     free_.push_back(slot);
     --count_;
     SILKLINE_POISON(slot, slotSize_);
+    // A class that has no components left (one only a scene that is gone used) gives its blocks
+    // back, so that each scene change does not leave another scene's pools behind.
+    if (count_ == 0) Release();
+}
+
+void ComponentPool::Release() {
+    for (void* block : blocks_) {
+        SILKLINE_UNPOISON(block, slotSize_ * slotsPerBlock_);
+        ::operator delete(block, std::align_val_t(alignment_));
+    }
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    free_.clear();
+    free_.shrink_to_fit();
+    next_ = end_ = nullptr;
 }
 
 }  // namespace silkline

@@ -28,8 +28,13 @@ TEST(ComponentPoolTest, SlotsKeepTheirPlaceAndAFreedOneIsTheNextHandedOut) {
     EXPECT_EQ(pool.Allocate(), many[100]);
     for (void* slot : many)
         pool.Free(slot);
+    EXPECT_GT(pool.Blocks(), 1u);
     pool.Free(first);
     EXPECT_EQ(pool.Count(), 0u);
+    EXPECT_EQ(pool.Blocks(), 0u) << "an empty pool keeps no memory";
+    void* again = pool.Allocate();
+    EXPECT_EQ(pool.Blocks(), 1u);
+    pool.Free(again);
 }
 
 class Big : public Component {
@@ -61,6 +66,8 @@ TEST_F(ComponentMemoryTest, ComponentsKeepTheirAddressAndTheirAlignmentWhileOthe
 
 #if defined(__SANITIZE_ADDRESS__)
 TEST_F(ComponentMemoryTest, AStalePointerIntoThePoolIsCaughtUnderTheSanitizer) {
+    // Another of its class keeps the pool's block, so the stale slot is one the pool still holds.
+    runtime().CreateObject("kept").Add<Big>();
     auto& big = runtime().CreateObject("gone").Add<Big>();
     double* stale = &big.values[0];
     runtime().DestroyNow(big.Object());
