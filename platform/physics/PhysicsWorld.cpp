@@ -36,6 +36,17 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kPlaneHalfWidth = 5000.0f;
 constexpr float kPlaneHalfDepth = 50.0f;
 
+// Bullet's pools of contact manifolds and collision algorithms are written through in full when
+// the world is made: 4096 of each by default, over 4 MB held from the first volume to the end of
+// the game. The game's scenes keep a few dozen pairs touching; a pool that runs out takes more
+// from the heap, so a smaller one changes nothing of what the world does.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 btVector3 ToBt(const Vector3& v) {
     return {v.x, v.y, v.z};
 }
@@ -1058,7 +1069,7 @@ struct PhysicsWorld::Impl {
         return position;
     }
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
