@@ -51,6 +51,7 @@ void CanvasPass::RefreshFont() {
                        ? GlTextureCache::UploadCoverage(font_.Width(), font_.Height(),
                                                         font_.Coverage(), FontAtlas::kMipLevels)
                        : 0;
+    font_.DiscardCoverage();
 }
 
 void CanvasPass::Begin(int width, int height, int originX) {

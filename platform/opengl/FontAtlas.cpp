@@ -129,6 +129,17 @@ bool FontAtlas::Build() {
     return pixels_ != nullptr;
 }
 
+const unsigned char* FontAtlas::Coverage() {
+    // ImGui rasterises the same atlas again, glyph for glyph where it was.
+    if (!pixels_ && width_ > 0) atlas_->GetTexDataAsAlpha8(&pixels_, &width_, &height_);
+    return pixels_;
+}
+
+void FontAtlas::DiscardCoverage() {
+    atlas_->ClearTexData();
+    pixels_ = nullptr;
+}
+
 float FontAtlas::Measure(std::string_view utf8, float pixelHeight) const {
     if (!font_ || utf8.empty()) return 0.0f;
     const float scale = pixelHeight / font_->FontSize;

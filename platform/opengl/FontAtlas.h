@@ -46,8 +46,12 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // One byte a pixel: the glyphs' coverage (drawn as white of that opacity).
-    const unsigned char* Coverage() const { return pixels_; }
+    // One byte a pixel: the glyphs' coverage (drawn as white of that opacity). Rasterised again
+    // if it was given back.
+    const unsigned char* Coverage();
+    // Gives the coverage back once the GL holds its own copy: it is the size of the whole atlas,
+    // and the layout of text needs only the glyphs' rectangles.
+    void DiscardCoverage();
 
     // Width in pixels of the line at that height.
     float Measure(std::string_view utf8, float pixelHeight) const;
