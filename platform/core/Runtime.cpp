@@ -7,6 +7,7 @@
 #include "platform/core/ComponentPool.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/ExceptionText.h"
+#include "platform/core/HeapTrim.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
@@ -602,10 +603,14 @@ void Runtime::ReplaceScene(const std::string& name) {
     }
     ReleaseDestroyed();
     BuildScene(name);
+    // The old scene is gone and the new one made: what the old one freed goes back now, during
+    // the load, rather than staying the game's for good.
+    HeapTrim::ReturnFreePages();
 }
 
 void Runtime::BuildScene(const std::string& name) {
     currentScene_ = name;
+    ++scenesBuilt_;
     auto builder = scenes_.find(name);
     BeginBuild();
     try {

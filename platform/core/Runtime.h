@@ -118,6 +118,8 @@ public:
     std::shared_ptr<const SceneLoad> LoadSceneAsync(std::string_view name);
     bool IsLoadingScene() const;
     const std::string& CurrentSceneName() const { return currentScene_; }
+    // Scenes built so far, reloads of the same one included: a change of it is a scene change.
+    uint64_t ScenesBuilt() const { return scenesBuilt_; }
     // How long an asynchronous load takes at least: a number of frames and real seconds.
     void SetSceneLoadDuration(uint64_t frames, double realSeconds);
 
@@ -297,6 +299,7 @@ private:
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;
     std::string currentScene_;
+    uint64_t scenesBuilt_ = 0;
     std::deque<std::shared_ptr<SceneLoad>> pendingLoads_;
     uint64_t loadFrames_ = 2;
     double loadSeconds_ = 0.0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/core/HeapTrim.h"
 #include "platform/core/Runtime.h"
 #include "platform/opengl/CanvasPass.h"
 #include "platform/opengl/FontAtlas.h"
@@ -21,6 +22,12 @@ namespace {
 
 // Buffers of meshes and images that are gone are given back this often.
 constexpr unsigned int kCollectEveryFrames = 120;
+// After a scene change, the frames the new scene has to draw what it shows before the textures
+// it has not drawn go: the images of the scene before, which the library keeps, would otherwise
+// keep their textures for the rest of the session. What the new scene shows later (a panel
+// opened after a while) is uploaded again when it is first drawn.
+constexpr unsigned int kSceneSettleFrames = 120;
+constexpr unsigned int kTrimAfterFrames = 30;
 
 bool InStereo(const Runtime& runtime) {
     for (const ViewCamera* camera : runtime.FindAll<ViewCamera>()) {
@@ -49,6 +56,12 @@ bool GlRenderer::IsValid() const {
 
 void GlRenderer::Render(Runtime& runtime, int width, int height) {
     if (width <= 0 || height <= 0) return;
+    if (runtime.ScenesBuilt() != scenesSeen_) {
+        scenesSeen_ = runtime.ScenesBuilt();
+        textures_->BeginWatch();
+        releaseAt_ = frames_ + kSceneSettleFrames;
+        if (releaseAt_ == 0) releaseAt_ = 1;
+    }
     world_->Draw(runtime, width, height);
     if (InStereo(runtime)) {
         // In the viewer each eye sees the screen's UI in its own half, as a phone app made for
@@ -70,6 +83,18 @@ void GlRenderer::Render(Runtime& runtime, int width, int height) {
     if (++frames_ % kCollectEveryFrames == 0) {
         textures_->Collect();
         meshes_->Collect();
+    }
+    if (frames_ == releaseAt_) {
+        releaseAt_ = 0;
+        meshes_->Collect();
+        // The GL's copies of those images are the largest thing the old scene leaves behind. The
+        // driver frees them once the frames that drew them are done, so the heap is trimmed a
+        // little later.
+        if (textures_->ReleaseUndrawn() > 0) trimAt_ = frames_ + kTrimAfterFrames;
+    }
+    if (frames_ == trimAt_) {
+        trimAt_ = 0;
+        HeapTrim::ReturnFreePages();
     }
 }
 

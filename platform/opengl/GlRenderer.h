@@ -55,6 +55,11 @@ private:
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<CanvasPass> canvas_;
     unsigned int frames_ = 0;
+    uint64_t scenesSeen_ = 0;
+    // The frame at which the textures of the scenes before the current one go; 0 for none.
+    unsigned int releaseAt_ = 0;
+    // The frame at which the heap gives back what those textures held; 0 for none.
+    unsigned int trimAt_ = 0;
 };
 
 }  // namespace silkline

@@ -126,7 +126,27 @@ unsigned int GlTextureCache::Get(const TextureImage* image, bool mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
     }
+    it->second.drawn = true;
     return it->second.id;
+}
+
+void GlTextureCache::BeginWatch() {
+    for (auto& [image, entry] : entries_)
+        entry.drawn = false;
+}
+
+size_t GlTextureCache::ReleaseUndrawn() {
+    size_t released = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.drawn) {
+            glDeleteTextures(1, &it->second.id);
+            it = entries_.erase(it);
+            ++released;
+        } else {
+            ++it;
+        }
+    }
+    return released;
 }
 
 void GlTextureCache::Collect() {

@@ -35,6 +35,12 @@ public:
                                        int mipLevels = 0);
 
     void Collect();
+    // From now on the cache notes which textures are drawn, until the next call.
+    void BeginWatch();
+    // Deletes the textures of images not drawn since BeginWatch (what an earlier scene showed);
+    // one that is drawn again is uploaded again, from its file if it gave its pixels back.
+    // Returns how many went.
+    size_t ReleaseUndrawn();
     size_t Size() const { return entries_.size(); }
 
 private:
@@ -43,6 +49,7 @@ private:
         unsigned int id = 0;
         uint64_t revision = 0;
         bool mipmapped = false;
+        bool drawn = false;
     };
 
     std::unordered_map<const TextureImage*, Entry> entries_;

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/opengl/FontAtlas.h"
+#include "platform/opengl/GlTextureCache.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/SceneFog.h"
@@ -125,6 +129,35 @@ TEST_F(GlRendererTest, AnImageFromAFileGivesBackItsPixelsOnceUploadedAndDrawsThe
     Draw();
     EXPECT_TRUE(made->HoldsPixels());
     EXPECT_TRUE(Near(Pixel(64, 64), Colour(1, 0, 0)));
+}
+
+TEST_F(GlRendererTest, AnEarlierScenesTexturesGoAfterAChangeAndComeBackFromTheirFileWhenDrawn) {
+    for (const auto& [name, colour] :
+         {std::pair{"red", Colour(1, 0, 0)}, std::pair{"blue", Colour(0, 0, 1)}}) {
+        ASSERT_TRUE(ImageFile::WritePng(assets.Path() / "Textures" / (std::string(name) + ".png"),
+                                        4, 4, TextureImage::Solid(name, 4, 4, colour).Pixels()));
+    }
+    ReadTexturesFromAssets();
+    for (const char* name : {"red", "blue"}) {
+        runtime().RegisterScene(name, [this, name](Runtime&) {
+            runtime().CreateObject("Picture", &Canvas()).Add<Sprite>().image = name;
+        });
+    }
+    runtime().LoadScene("red");
+    Draw();
+    EXPECT_EQ(renderer().Textures().Size(), 1u);
+
+    runtime().LoadScene("blue");
+    // The library still holds the red image, but nothing draws it any more.
+    for (int frame = 0; frame < 120; ++frame)
+        Draw();
+    EXPECT_TRUE(Near(Pixel(64, 64), Colour(0, 0, 1)));
+    EXPECT_EQ(renderer().Textures().Size(), 1u) << "the first scene's texture is still held";
+
+    runtime().FindFirst<Sprite>()->image = "red";
+    Draw();
+    EXPECT_TRUE(Near(Pixel(64, 64), Colour(1, 0, 0))) << Describe(Pixel(64, 64));
+    EXPECT_EQ(renderer().Textures().Size(), 2u);
 }
 
 TEST_F(GlRendererTest, LitBoxIsShadedByTheSceneLight) {
@@ -323,6 +356,16 @@ TEST_F(GlRendererTest, MissingFontIsOneErrorAndTheBuiltInFontStillWrites) {
     label.fontSize = 24.0f;
     Draw();
     EXPECT_GT(Lit(0, 40, 127, 88, 0.3f), 40);
+}
+
+TEST_F(GlRendererTest, TheFontRastersTheSameAtlasAgainAfterGivingItsPixelsBack) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load(FontAtlas::DefaultFontFile()));
+    const size_t size = static_cast<size_t>(font.Width()) * static_cast<size_t>(font.Height());
+    const std::vector<unsigned char> first(font.Coverage(), font.Coverage() + size);
+    font.DiscardCoverage();
+    ASSERT_NE(font.Coverage(), nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(font.Coverage(), font.Coverage() + size), first);
 }
 
 TEST_F(GlRendererTest, TheUiFontIsDejaVuSans) {
