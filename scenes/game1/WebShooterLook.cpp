@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -258,6 +259,17 @@ void DressSpawnPoints(const WebShooterContent& content) {
     }
 }
 
+// A picture under `object` on the canvas `ui`, `offset` from its centre, that no touch stops
+// at. The canvas draws in hierarchy order, so the object is moved after its new plate.
+void PlateBeneath(Runtime& runtime, std::string name, SceneObject& ui, SceneObject& object,
+                  const Vector3& offset, float width, float height, const std::string& image) {
+    SceneObject& plate = Picture(runtime, std::move(name), ui, object.LocalPosition() + offset,
+                                 width, height, image);
+    plate.Find<Sprite>()->blocksTouches = false;
+    object.SetParent(nullptr);
+    object.SetParent(&ui);
+}
+
 void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     SceneObject* ui = content.ui.Get();
     if (!ui) return;
@@ -269,29 +281,20 @@ void DressScreen(Runtime& runtime, const WebShooterContent& content) {
     }
     if (content.scoreLabel) {
         SceneObject& score = content.scoreLabel->Object();
-        // The plate goes first and the score is moved after it, so that it is drawn beneath.
-        SceneObject& plate =
-            Picture(runtime, "Score plate", *ui, score.LocalPosition() + Vector3(0.0f, 26.0f, 0.0f),
-                    200.0f, 142.0f, "score_plate");
-        plate.Find<Sprite>()->blocksTouches = false;
-        score.SetParent(nullptr);
-        score.SetParent(ui);
+        PlateBeneath(runtime, "Score plate", *ui, score, Vector3(0.0f, 26.0f, 0.0f), 200.0f, 142.0f,
+                     "score_plate");
         Text(runtime, "Hint", score, Vector3(0.0f, 62.0f, 0.0f), "SCORE", 30.0f,
              Colour(1.0f, 0.85f, 0.35f));
     }
     if (SceneObject* shoot = content.shootButton.Get()) shoot->Add<PressScale>();
-    // Each gauge on a plate of its own colour that shows while it is empty; the gauge is moved
-    // after its plate, so that it is drawn over it.
+    // Each gauge on a plate of its own colour that shows while it is empty.
     const char* plates[] = {"gauge_lightning_empty", "gauge_acid_empty", "gauge_fire_empty"};
     const char* keys[] = {"1", "2", "3"};
     for (size_t i = 0; i < content.superButtons.size() && i < 3; ++i) {
         if (!content.superButtons[i]) continue;
         SceneObject& button = content.superButtons[i]->Object();
-        SceneObject& plate = Picture(runtime, button.Name() + " plate", *ui, button.LocalPosition(),
-                                     200.0f, 200.0f, plates[i]);
-        plate.Find<Sprite>()->blocksTouches = false;
-        button.SetParent(nullptr);
-        button.SetParent(ui);
+        PlateBeneath(runtime, button.Name() + " plate", *ui, button, Vector3(), 200.0f, 200.0f,
+                     plates[i]);
         SceneObject& ring = Picture(runtime, "Charged ring", button, Vector3(), 236.0f, 236.0f,
                                     "gauge_ring", Colour(1.0f, 0.9f, 0.4f));
         ring.Find<Sprite>()->SetAlpha(0.0f);
