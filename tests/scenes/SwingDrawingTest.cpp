@@ -48,7 +48,14 @@ protected:
         Step();
         runtime().Tap(*swing.touchButton);
         Step();
+        moves.emplace(driver, swing);
         return swing;
+    }
+    // A web shot at `target`, and the frames of the pull it starts.
+    void SwingTo(const Vector3& target) {
+        moves->LookAt(target);
+        moves->Fire();
+        moves->WaitForPull();
     }
 
     // Draws the frame as the window would, keeps its pixels, and writes them out when asked.
@@ -80,6 +87,9 @@ protected:
     int Scale() const { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
 
     std::ostringstream said;
+    AutoplayDriver driver{runtime(), said};
+    // A player's hands on the controls, once in.
+    std::optional<SwingMoves> moves;
 };
 
 TEST_F(SwingDrawingTest, TheWayInSitsOnTheFlightsCarouselAndAsksForAMode) {
@@ -116,10 +126,8 @@ TEST_F(SwingDrawingTest, UpTheRoadBetweenTheTowersWithTheControlsOnTop) {
 
 TEST_F(SwingDrawingTest, AWebRunsFromTheHandToTheTower) {
     SwingContent swing = Enter();
-    AutoplayDriver driver(runtime(), said);
-    SwingMoves moves(driver, swing);
-    moves.LookAt({9.0f, 10.0f, -84.0f});
-    moves.Fire();
+    moves->LookAt({9.0f, 10.0f, -84.0f});
+    moves->Fire();
     driver.Frames(8);
     Take("web", Scale());
     // The white line crosses the lower right quarter, between the hand and the middle.
@@ -128,20 +136,14 @@ TEST_F(SwingDrawingTest, AWebRunsFromTheHandToTheTower) {
 
 TEST_F(SwingDrawingTest, ACaughtBanditWearsTheWeb) {
     SwingContent swing = Enter();
-    AutoplayDriver driver(runtime(), said);
-    SwingMoves moves(driver, swing);
-    moves.LookAt({9.0f, 10.0f, -84.0f});
-    moves.Fire();
-    moves.WaitForPull();
-    moves.LookAt({0.0f, 0.02f, -64.0f});
-    moves.Fire();
-    moves.WaitForPull();
+    SwingTo({9.0f, 10.0f, -84.0f});
+    SwingTo({0.0f, 0.02f, -64.0f});
     driver.Frames(30);
     const Vector3 bandit = swing.city.streetBandit->Object().Position();
-    moves.LookAt(bandit);
+    moves->LookAt(bandit);
     Take("bandit", Scale());
     const int before = Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite);
-    moves.Fire();
+    moves->Fire();
     driver.Frames(20);
     Take("caught", Scale());
     EXPECT_GT(Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite), before + 10) << "strands on him";
@@ -149,12 +151,8 @@ TEST_F(SwingDrawingTest, ACaughtBanditWearsTheWeb) {
 
 TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
     SwingContent swing = Enter();
-    AutoplayDriver driver(runtime(), said);
-    SwingMoves moves(driver, swing);
-    moves.LookAt({0.0f, 0.02f, -70.0f});
-    moves.Fire();
-    moves.WaitForPull();
-    moves.LookAt({0.0f, 4.0f, 60.0f});
+    SwingTo({0.0f, 0.02f, -70.0f});
+    moves->LookAt({0.0f, 4.0f, 60.0f});
     const Colour fog = swing.city.hazeZone->fogColor;
     // How far the view up the street is from the haze's colour, on average.
     auto away = [&] {
@@ -172,8 +170,8 @@ TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
     Take("before_haze", Scale());
     const float before = away();
     const Colour clearSky = At(0.5f, 0.15f);
-    moves.Walk(1.0f, 20.0, [&] { return swing.player->Position().z > -33.0f; });
-    moves.LookAt({0.0f, 4.0f, 60.0f});
+    moves->Walk(1.0f, 20.0, [&] { return swing.player->Position().z > -33.0f; });
+    moves->LookAt({0.0f, 4.0f, 60.0f});
     driver.Frames(60);
     Take("haze", Scale());
     EXPECT_LT(away(), 0.7f * before);
