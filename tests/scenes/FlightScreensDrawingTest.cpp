@@ -57,9 +57,7 @@ protected:
         return path;
     }
     static bool Within(const SceneObject& object, const SceneObject& ancestor) {
-        for (const SceneObject* at = &object; at; at = at->Parent().Get())
-            if (at == &ancestor) return true;
-        return false;
+        return &object == &ancestor || object.IsDescendantOf(ancestor);
     }
 
     // What is drawn, where, from the topmost full-screen cover up.
