@@ -58,8 +58,9 @@ protected:
         moves->WaitForPull();
     }
 
-    // Draws the frame as the window would, keeps its pixels, and writes them out when asked.
-    void Take(const std::string& name, int scale = 1) {
+    // Draws the frame as the window would, keeps its pixels, and writes them out when asked:
+    // at twice the size then, to be looked at.
+    void Take(const std::string& name, int scale = Scale()) {
         const int width = kWidth * scale, height = kHeight * scale;
         DrawWindow(width, height);
         if (const char* dir = std::getenv("SILKLINE_SCREENSHOT_DIR")) {
@@ -83,8 +84,8 @@ protected:
         }
         return n;
     }
+    static int Scale() { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
     static bool WebWhite(const Colour& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
-    int Scale() const { return std::getenv("SILKLINE_SCREENSHOT_DIR") ? 2 : 1; }
 
     std::ostringstream said;
     AutoplayDriver driver{runtime(), said};
@@ -94,14 +95,14 @@ protected:
 
 TEST_F(SwingDrawingTest, TheWayInSitsOnTheFlightsCarouselAndAsksForAMode) {
     SwingContent swing = Load();
-    Take("carousel", Scale());
+    Take("carousel");
     // The red "Web swing" button at the bottom left, (-620, -400) of the 1920 x 1080 canvas.
     // Right of the figure on its face.
     const Colour entry = At(0.5f - 620.0f / 1920.0f + 0.016f, 0.5f + 400.0f / 1080.0f - 0.01f);
     EXPECT_TRUE(entry.r > 0.55f && entry.r > entry.b + 0.2f) << Describe(entry);
     runtime().Tap(*swing.carouselEntry);
     Step();
-    Take("modes", Scale());
+    Take("modes");
     // The panel's shade over the city, with the touch mode's green button on the left.
     const Colour touch = At(0.5f - 450.0f / 1920.0f - 0.05f, 0.5f - 20.0f / 1080.0f);
     EXPECT_TRUE(touch.g > touch.r && touch.g > touch.b) << Describe(touch);
@@ -110,7 +111,7 @@ TEST_F(SwingDrawingTest, TheWayInSitsOnTheFlightsCarouselAndAsksForAMode) {
 TEST_F(SwingDrawingTest, UpTheRoadBetweenTheTowersWithTheControlsOnTop) {
     SwingContent swing = Enter();
     RunFor(0.5);
-    Take("street", Scale());
+    Take("street");
     // Sky above the road between the towers (below the view frame's edge), asphalt below the
     // crosshair, the red fire button at the bottom right, and towers to both sides.
     const Colour sky = At(0.5f, 0.2f);
@@ -129,7 +130,7 @@ TEST_F(SwingDrawingTest, AWebRunsFromTheHandToTheTower) {
     moves->LookAt({9.0f, 10.0f, -84.0f});
     moves->Fire();
     driver.Frames(8);
-    Take("web", Scale());
+    Take("web");
     // The white line crosses the lower right quarter, between the hand and the middle.
     EXPECT_GT(Count(0.5f, 0.5f, 0.8f, 0.9f, WebWhite), 6) << "the web line";
 }
@@ -141,11 +142,11 @@ TEST_F(SwingDrawingTest, ACaughtBanditWearsTheWeb) {
     driver.Frames(30);
     const Vector3 bandit = swing.city.streetBandit->Object().Position();
     moves->LookAt(bandit);
-    Take("bandit", Scale());
+    Take("bandit");
     const int before = Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite);
     moves->Fire();
     driver.Frames(20);
-    Take("caught", Scale());
+    Take("caught");
     EXPECT_GT(Count(0.42f, 0.3f, 0.58f, 0.7f, WebWhite), before + 10) << "strands on him";
 }
 
@@ -167,13 +168,13 @@ TEST_F(SwingDrawingTest, InsideTheHazeTheStreetAndTheSkyFadeIntoIt) {
         }
         return sum / static_cast<float>(n);
     };
-    Take("before_haze", Scale());
+    Take("before_haze");
     const float before = away();
     const Colour clearSky = At(0.5f, 0.15f);
     moves->Walk(1.0f, 20.0, [&] { return swing.player->Position().z > -33.0f; });
     moves->LookAt({0.0f, 4.0f, 60.0f});
     driver.Frames(60);
-    Take("haze", Scale());
+    Take("haze");
     EXPECT_LT(away(), 0.7f * before);
     const Colour hazySky = At(0.5f, 0.15f);
     EXPECT_LT(std::fabs(hazySky.b - fog.b), std::fabs(clearSky.b - fog.b))
