@@ -23,6 +23,7 @@
 #include "scenes/game/FlightContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "tests/support/GameSceneTest.h"
+#include "tests/support/StateHash.h"
 
 namespace silkline::testing {
 namespace {
@@ -257,33 +258,28 @@ TEST_F(FlightSceneTest, TheScriptedSessionEndsInTheGoldenState) {
     Tap(flight.flyButton);
     Tap(flight.touchButton);
 
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
+    StateHash hash;
     auto mixPose = [&] {
         const Vector3 at = flight.head->Position();
         const Quaternion facing = flight.head->Rotation();
-        mix(&at, sizeof at);
-        mix(&facing, sizeof facing);
+        hash.Mix(&at, sizeof at);
+        hash.Mix(&facing, sizeof facing);
     };
     for (int frame = 0; frame < 60 * 40 && flight.game->gameState != GameState::Ended; ++frame) {
         const int32_t phase = flight.game->gamePhase;
         Step();
         if (flight.game->gamePhase != phase) {
-            mix(&flight.game->gameTime, sizeof flight.game->gameTime);
+            hash.Mix(&flight.game->gameTime, sizeof flight.game->gameTime);
             mixPose();
         }
     }
     ASSERT_EQ(flight.game->gameState, GameState::Ended);
-    mix(&flight.game->gameTime, sizeof flight.game->gameTime);
+    hash.Mix(&flight.game->gameTime, sizeof flight.game->gameTime);
     mixPose();
     const int32_t balance = Balance();
-    mix(&balance, sizeof balance);
+    hash.Mix(&balance, sizeof balance);
     EXPECT_EQ(balance, kFlightReward);
-    EXPECT_EQ(hash, 14679003397148901104ull) << "golden value";
+    EXPECT_EQ(hash.Value(), 14679003397148901104ull) << "golden value";
 }
 
 }  // namespace

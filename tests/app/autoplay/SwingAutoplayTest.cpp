@@ -16,6 +16,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/game/SwingContent.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/StateHash.h"
 
 namespace silkline::testing {
 namespace {
@@ -61,39 +62,34 @@ TEST_F(SwingAutoplayTest, TheScriptedSessionEndsInTheGoldenState) {
     const std::optional<SwingContent> found = SceneContent<SwingContent>::Find(runtime());
     ASSERT_TRUE(found);
     const SwingContent& swing = *found;
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
-    };
+    StateHash hash;
     auto mixPose = [&](const Ref<SceneObject>& object) {
         const bool there = static_cast<bool>(object);
-        mix(&there, sizeof there);
+        hash.Mix(&there, sizeof there);
         if (!there) return;
         const Vector3 at = object->Position();
         const Quaternion facing = object->Rotation();
-        mix(&at, sizeof at);
-        mix(&facing, sizeof facing);
+        hash.Mix(&at, sizeof at);
+        hash.Mix(&facing, sizeof facing);
     };
     mixPose(swing.player);
     mixPose(swing.head);
     const SceneFog& fog = SceneFog::Current();
-    mix(&fog.colour, sizeof fog.colour);
-    mix(&fog.density, sizeof fog.density);
-    mix(&swing.web->to, sizeof swing.web->to);
+    hash.Mix(&fog.colour, sizeof fog.colour);
+    hash.Mix(&fog.density, sizeof fog.density);
+    hash.Mix(&swing.web->to, sizeof swing.web->to);
     const int32_t balance = swing.launcher->economy->currency;
-    mix(&balance, sizeof balance);
+    hash.Mix(&balance, sizeof balance);
     for (const auto& loose : swing.city.looseObjects)
         mixPose(loose ? Ref<SceneObject>(loose->Object()) : Ref<SceneObject>());
     for (const auto& bandit : swing.city.bandits) {
         mixPose(Ref<SceneObject>(bandit->Object()));
-        mix(bandit->Anim->CurrentState().data(), bandit->Anim->CurrentState().size());
+        hash.Mix(bandit->Anim->CurrentState().data(), bandit->Anim->CurrentState().size());
     }
     for (const auto& car : swing.city.cars)
         mixPose(car);
     EXPECT_EQ(balance, 1300);
-    EXPECT_EQ(hash, 12550059651030229298ull) << "golden value";
+    EXPECT_EQ(hash.Value(), 12550059651030229298ull) << "golden value";
 }
 
 // The autoplay comes to the swing from the portrait hub; "game" is played in landscape, as its
