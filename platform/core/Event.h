@@ -182,10 +182,7 @@ public:
             const Entry* entry = entries + i;
             if (began >= entry->removed) [[unlikely]]
                 continue;
-            const HandlerType& handler = entry->handler;
-            if (handler.method_ && handler.owner_.IsLive()) [[likely]] {
-                (handler.target_->*handler.method_)(args...);
-            } else if (!handler.CallOther(args...)) {
+            if (!entry->handler.CallIfCallable(args...)) {
                 scope.sawDestroyedTarget = true;
                 continue;
             }
