@@ -13,12 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/ExceptionText.h"
+#include "platform/core/CallGuard.h"
 #include "platform/core/Log.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeName.h"
 #include "platform/physics/ContactListener.h"
 #include "platform/physics/SimulatedBody.h"
 
@@ -315,8 +314,7 @@ struct PhysicsWorld::Impl {
     static std::string Describe(const VolumeEntry& entry) {
         const CollisionVolume* volume = entry.volume.Get();
         if (!volume) return "a volume";
-        return "the " + DemangleTypeName(typeid(*volume).name()) + " of '" +
-               volume->Object().Name() + "'";
+        return "the " + volume->TypeName() + " of '" + volume->Object().Name() + "'";
     }
 
     // Makes the entry's shape from its volume's fields at the object's scale; false (with a
@@ -749,19 +747,14 @@ struct PhysicsWorld::Impl {
                 auto* listener = dynamic_cast<ContactListener*>(component);
                 if (!listener) continue;
                 const char* what = delivery.trigger ? "OnTriggerEntered" : "OnCollisionBegan";
-                try {
+                // As the frame loop does: one failing listener costs its own call only.
+                CallGuard::Run(*component, what, [&] {
                     if (delivery.trigger) {
                         listener->OnTriggerEntered(delivery.contact);
                     } else {
                         listener->OnCollisionBegan(delivery.contact);
                     }
-                } catch (...) {
-                    // As the frame loop does: one failing listener costs its own call only.
-                    Log::Error(std::string(what) + " of " +
-                               DemangleTypeName(typeid(*component).name()) + " on '" +
-                               component->Object().Name() +
-                               "' failed: " + ExceptionText(std::current_exception()));
-                }
+                });
             }
         }
     }
