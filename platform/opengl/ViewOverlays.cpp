@@ -134,14 +134,7 @@ void ViewOverlays::DrawLens(int width, int height) {
 
 void ViewOverlays::DrawReticle(const Runtime& runtime, const ViewCamera& camera, int width,
                                int height) {
-    const GazeInputSystem* gaze = nullptr;
-    for (const GazeInputSystem* system : runtime.FindAll<GazeInputSystem>()) {
-        if (!system->IsActiveAndEnabled()) continue;
-        if (!system->eyes || system->eyes.Get() == &camera) {
-            gaze = system;
-            break;
-        }
-    }
+    const GazeInputSystem* gaze = GazeInputSystem::LookingThrough(runtime, camera);
     if (!gaze) return;
     // Never so small that it is lost in a small window.
     const bool onTarget = static_cast<bool>(gaze->Target());

@@ -72,4 +72,11 @@ void GazeInputSystem::Trigger(bool down) {
     pressed_.Reset();
 }
 
+GazeInputSystem* GazeInputSystem::LookingThrough(const Runtime& runtime, const ViewCamera& camera) {
+    for (GazeInputSystem* gaze : runtime.FindAll<GazeInputSystem>()) {
+        if (gaze->IsActiveAndEnabled() && (!gaze->eyes || gaze->eyes.Get() == &camera)) return gaze;
+    }
+    return nullptr;
+}
+
 }  // namespace silkline

@@ -10,6 +10,8 @@
 
 namespace silkline {
 
+class Runtime;
+
 // The head-mounted viewer's pointer: the centre of the view. Each frame it finds the touch area
 // straight ahead on its canvases (world-space UI: each area's box lies in its object's local x-y
 // plane) and tells the objects the gaze comes onto and leaves (pointer enter and exit, delivered
@@ -34,6 +36,10 @@ public:
 
     // The nearest active touch area on the canvases that the ray meets within `maxDistance`.
     Ref<SceneObject> FindTarget(const Ray& ray) const;
+
+    // The first active gaze of the scene that looks through `camera` (its own eyes, or any view
+    // when it has none), or null.
+    static GazeInputSystem* LookingThrough(const Runtime& runtime, const ViewCamera& camera);
 
 protected:
     void OnFrame() override;

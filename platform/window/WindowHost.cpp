@@ -146,10 +146,8 @@ struct WindowHost::State {
     GazeInputSystem* ViewerGaze() const {
         for (ViewCamera* camera : runtime->FindAll<ViewCamera>()) {
             if (!camera->IsActiveAndEnabled() || !StereoViewer::On(*camera)) continue;
-            for (GazeInputSystem* gaze : runtime->FindAll<GazeInputSystem>()) {
-                if (gaze->IsActiveAndEnabled() && (!gaze->eyes || gaze->eyes.Get() == camera))
-                    return gaze;
-            }
+            if (GazeInputSystem* gaze = GazeInputSystem::LookingThrough(*runtime, *camera))
+                return gaze;
         }
         return nullptr;
     }
