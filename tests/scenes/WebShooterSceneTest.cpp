@@ -13,6 +13,7 @@
 #include "platform/ui/TouchArea.h"
 #include "tests/scenes/WebShooterTestScene.h"
 #include "tests/support/PlatformTest.h"
+#include "tests/support/StateHash.h"
 
 namespace silkline::testing {
 namespace {
@@ -69,13 +70,9 @@ protected:
     }
 
     // Everything a session leaves behind, folded into one number.
-    uint64_t StateHash() {
-        uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](const void* data, size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (size_t i = 0; i < size; ++i)
-                hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
+    uint64_t SessionHash() {
+        StateHash hash;
+        auto mix = [&hash](const void* data, size_t size) { hash.Mix(data, size); };
         float score = content.game->CurrentScore();
         mix(&score, sizeof score);
         mix(&economy().currency, sizeof economy().currency);
@@ -94,7 +91,7 @@ protected:
             mix(play.source.data(), play.source.size());
             mix(&play.startedAt, sizeof play.startedAt);
         }
-        return hash;
+        return hash.Value();
     }
 
     WebShooterContent content;
@@ -193,12 +190,12 @@ constexpr uint64_t kSessionHash = 0x26abff58989b4f3aull;
 TEST_F(WebShooterSceneTest, TheSameSessionEndsInTheSameState) {
     Load(7);
     Play();
-    EXPECT_EQ(StateHash(), kSessionHash) << std::hex << "0x" << StateHash();
+    EXPECT_EQ(SessionHash(), kSessionHash) << std::hex << "0x" << SessionHash();
     // A second run in the same process: nothing the first one left in a static leaks into it.
     Restart();
     Load(7);
     Play();
-    EXPECT_EQ(StateHash(), kSessionHash);
+    EXPECT_EQ(SessionHash(), kSessionHash);
 }
 
 }  // namespace
