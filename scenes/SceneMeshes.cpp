@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/render/TextureLibrary.h"
+#include "platform/ui/TouchArea.h"
 
 namespace silkline {
 
@@ -25,6 +26,20 @@ MeshDrawable& Mesh(Runtime& runtime, std::string name, SceneObject& parent,
     drawable.mesh = std::move(mesh);
     drawable.SetSharedMaterial(std::move(material));
     return drawable;
+}
+
+SceneObject& GazeControl(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
+                         float width, float height, const char* texture) {
+    auto look = Material(Colour::White(), texture);
+    look->blend = SurfaceMaterial::Blend::Transparent;
+    look->lit = false;
+    look->fogged = false;
+    MeshDrawable& drawable = Mesh(runtime, std::move(name), parent,
+                                  MeshGeometry::Quad(width, height), at, std::move(look));
+    TouchArea& area = drawable.Object().Add<TouchArea>();
+    area.width = width;
+    area.height = height;
+    return drawable.Object();
 }
 
 }  // namespace silkline

@@ -25,4 +25,9 @@ MeshDrawable& Mesh(Runtime& runtime, std::string name, SceneObject& parent,
                    std::shared_ptr<const MeshGeometry> mesh, const Vector3& at,
                    std::shared_ptr<SurfaceMaterial> material);
 
+// A flat control in a viewer's world-space canvas that the gaze can rest on: the named texture
+// on a quad of the given size, drawn as it is (no light, no fog), with a touch area as big.
+SceneObject& GazeControl(Runtime& runtime, std::string name, SceneObject& parent, const Vector3& at,
+                         float width, float height, const char* texture);
+
 }  // namespace silkline

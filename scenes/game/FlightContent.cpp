@@ -27,7 +27,6 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/Sprite.h"
-#include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneMeshes.h"
@@ -333,31 +332,17 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     level.target = head;
     SceneObject& cardboardCanvas = runtime.CreateObject("Cardboard canvas", &hud);
     cardboardCanvas.Hide();
-    auto targetLook = Material(Colour::White(), "flight_start_target");
-    targetLook->blend = SurfaceMaterial::Blend::Transparent;
-    targetLook->lit = false;
-    targetLook->fogged = false;
     // Nearer than the cabin's wall, which the window seat half faces.
-    MeshDrawable& target = Mesh(runtime, "Start target", cardboardCanvas,
-                                MeshGeometry::Quad(0.3f, 0.3f), {0.0f, 0.0f, 1.1f}, targetLook);
-    TouchArea& targetArea = target.Object().Add<TouchArea>();
-    targetArea.width = 0.3f;
-    targetArea.height = 0.3f;
-    PointerEvents& gazeOnTarget = target.Object().Add<PointerEvents>();
-    content.startTarget = target.Object();
+    SceneObject& target = GazeControl(runtime, "Start target", cardboardCanvas, {0.0f, 0.0f, 1.1f},
+                                      0.3f, 0.3f, "flight_start_target");
+    PointerEvents& gazeOnTarget = target.Add<PointerEvents>();
+    content.startTarget = target;
     // The viewer's move control wears the same arrow plate as in the city, so that the one
     // control looks the same wherever the viewer shows it.
-    auto moveLook = Material(Colour::White(), "swing_move");
-    moveLook->blend = SurfaceMaterial::Blend::Transparent;
-    moveLook->lit = false;
-    moveLook->fogged = false;
-    MeshDrawable& move = Mesh(runtime, "Move button", hud, MeshGeometry::Quad(0.2f, 0.1f),
-                              {0.0f, -0.24f, 0.8f}, moveLook);
-    move.Object().Hide();
-    TouchArea& moveArea = move.Object().Add<TouchArea>();
-    moveArea.width = 0.2f;
-    moveArea.height = 0.1f;
-    PointerEvents& movePress = move.Object().Add<PointerEvents>();
+    SceneObject& move =
+        GazeControl(runtime, "Move button", hud, {0.0f, -0.24f, 0.8f}, 0.2f, 0.1f, "swing_move");
+    move.Hide();
+    PointerEvents& movePress = move.Add<PointerEvents>();
 
     // ---- event systems
     SceneObject& touchEvents = runtime.CreateObject("Touch event system", &root);
@@ -458,7 +443,7 @@ FlightContent BuildFlightContent(Runtime& runtime) {
     manager.frameEffect = frame;
     manager.eventSystemCardboard = gazeEvents;
     manager.cardboardCanvas = cardboardCanvas;
-    manager.cardboardMoveButton = move.Object();
+    manager.cardboardMoveButton = move;
     manager.cardboardInputTrackers = cardboardTracker;
     manager.helpRotator = level;
     content.controls = manager;

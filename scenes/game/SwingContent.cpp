@@ -1,8 +1,6 @@
 #include "scenes/game/SwingContent.h"
 
-#include <memory>
 #include <string>
-#include <utility>
 
 #include "game/controls/CustomInputTracking.h"
 #include "game/controls/HelpRotation.h"
@@ -38,20 +36,6 @@ const Colour kSky{0.58f, 0.72f, 0.9f, 1.0f};
 
 // The player starts at the south end of the road x = 0, looking north up it.
 const Vector3 kStart{0.0f, 0.92f, -104.0f};
-
-// A flat control in the viewer's world-space canvas: a picture the gaze can rest on.
-SceneObject& GazeControl(Runtime& runtime, const char* name, SceneObject& parent, const Vector3& at,
-                         float width, float height, std::shared_ptr<SurfaceMaterial> look) {
-    look->blend = SurfaceMaterial::Blend::Transparent;
-    look->lit = false;
-    look->fogged = false;
-    MeshDrawable& drawable =
-        Mesh(runtime, name, parent, MeshGeometry::Quad(width, height), at, std::move(look));
-    TouchArea& area = drawable.Object().Add<TouchArea>();
-    area.width = width;
-    area.height = height;
-    return drawable.Object();
-}
 
 // ---- the screen UI
 
@@ -165,14 +149,14 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
     viewerControls.Hide();
     rig.viewerControls = viewerControls;
     SceneObject& reticle = GazeControl(runtime, "Fire reticle", viewerControls, {0.0f, 0.0f, 3.0f},
-                                       0.3f, 0.3f, Material(Colour::White(), "swing_crosshair"));
+                                       0.3f, 0.3f, "swing_crosshair");
     reticle.Add<Button>();
     content.viewerFire = reticle;
     SceneObject& hud = runtime.CreateObject("Viewer HUD", &head);
     hud.Add<HelpRotation>().target = head;
     rig.viewerHud = hud;
-    SceneObject& move = GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.4f, 0.2f,
-                                    Material(Colour::White(), "swing_move"));
+    SceneObject& move =
+        GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.4f, 0.2f, "swing_move");
     move.Add<PointerEvents>();
     move.Hide();
     content.viewerMove = move;
