@@ -11,11 +11,11 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/ParticleDrawable.h"
 #include "platform/render/ParticleEmitter.h"
-#include "platform/render/TextureLibrary.h"
 #include "platform/render/ViewCamera.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
+#include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game1/ChargedGlow.h"
 #include "scenes/game1/LevelCameraRig.h"
@@ -29,14 +29,9 @@ namespace {
 
 using MaterialPtr = std::shared_ptr<SurfaceMaterial>;
 
-MaterialPtr Material(Colour colour, const char* texture = nullptr, float tiling = 1.0f,
-                     bool lit = true) {
-    auto material = std::make_shared<SurfaceMaterial>();
-    material->colour = colour;
-    if (texture) material->mainTexture = TextureLibrary::Current().Find(texture);
-    material->tilingU = tiling;
-    material->tilingV = tiling;
-    material->lit = lit;
+// Drawn in its own colours whatever the light, as what gives light of its own is.
+MaterialPtr Unlit(MaterialPtr material) {
+    material->lit = false;
     return material;
 }
 
@@ -44,12 +39,8 @@ MaterialPtr Material(Colour colour, const char* texture = nullptr, float tiling 
 MeshDrawable& Piece(Runtime& runtime, const char* name, SceneObject& parent,
                     std::shared_ptr<const MeshGeometry> mesh, Vector3 at, Vector3 scale,
                     MaterialPtr material) {
-    SceneObject& object = runtime.CreateObject(name, &parent);
-    object.SetLocalPosition(at);
-    object.SetLocalScale(scale);
-    MeshDrawable& drawable = object.Add<MeshDrawable>();
-    drawable.mesh = std::move(mesh);
-    drawable.SetSharedMaterial(std::move(material));
+    MeshDrawable& drawable = Mesh(runtime, name, parent, std::move(mesh), at, std::move(material));
+    drawable.Object().SetLocalScale(scale);
     return drawable;
 }
 
@@ -69,7 +60,7 @@ void Building(Runtime& runtime, SceneObject& parent, Vector3 base, Vector3 size,
 
 // The far sky: a large unlit, unfogged picture behind everything.
 void Sky(Runtime& runtime, SceneObject& parent, Colour tint) {
-    auto sky = Material(tint, "sky", 1.0f, false);
+    auto sky = Unlit(Material(tint, "sky"));
     sky->fogged = false;
     Piece(runtime, "Sky", parent, MeshGeometry::Quad(), Vector3(0.0f, 40.0f, 220.0f),
           Vector3(600.0f, 260.0f, 1.0f), sky);
@@ -98,7 +89,7 @@ void Street(Runtime& runtime, SceneObject& parent, float nearZ, float groundY, i
 
 void Rooftops(Runtime& runtime, SceneObject& level) {
     static const auto box = MeshGeometry::Box();
-    auto roof = Material(Colour(0.9f, 0.9f, 0.9f), "rooftop", 4.0f);
+    auto roof = Material(Colour(0.9f, 0.9f, 0.9f), "rooftop", 4.0f, 4.0f);
     Piece(runtime, "Rooftop", level, MeshGeometry::Plane(14.0f, 14.0f, 1), Vector3(0, 0, 3),
           Vector3::One(), roof);
     auto parapet = Material(Colour(0.55f, 0.5f, 0.48f));
@@ -108,20 +99,19 @@ void Rooftops(Runtime& runtime, SceneObject& level) {
           Vector3(-4.5f, 1.0f, 7.0f), Vector3::One(), Material(Colour(0.55f, 0.38f, 0.28f)));
     Piece(runtime, "Vent", level, box, Vector3(4.0f, 0.5f, 6.0f), Vector3(1.2f, 1.0f, 1.2f),
           Material(Colour(0.6f, 0.62f, 0.66f)));
-    Street(
-        runtime, level, 34.0f, -22.0f, 1,
-        {Material(Colour::White(), "facade_brick", 1.0f), Material(Colour::White(), "facade_blue")},
-        Material(Colour(0.3f, 0.28f, 0.3f)), 1.0f);
+    Street(runtime, level, 34.0f, -22.0f, 1,
+           {Material(Colour::White(), "facade_brick"), Material(Colour::White(), "facade_blue")},
+           Material(Colour(0.3f, 0.28f, 0.3f)), 1.0f);
     Sky(runtime, level, Colour(1.0f, 0.92f, 0.85f));
 }
 
 void Harbour(Runtime& runtime, SceneObject& level) {
     static const auto box = MeshGeometry::Box();
-    auto water = Material(Colour(0.8f, 0.9f, 1.0f), "water", 12.0f);
+    auto water = Material(Colour(0.8f, 0.9f, 1.0f), "water", 12.0f, 12.0f);
     Piece(runtime, "Water", level, MeshGeometry::Plane(200.0f, 200.0f, 1), Vector3(0, -2.0f, 60),
           Vector3::One(), water);
     Piece(runtime, "Pier", level, box, Vector3(0, -1.0f, 3), Vector3(10, 2, 12),
-          Material(Colour(0.85f, 0.68f, 0.5f), "rooftop", 3.0f));
+          Material(Colour(0.85f, 0.68f, 0.5f), "rooftop", 3.0f, 3.0f));
     const Colour containers[] = {Colour(0.8f, 0.2f, 0.15f), Colour(0.15f, 0.4f, 0.75f),
                                  Colour(0.9f, 0.65f, 0.1f), Colour(0.2f, 0.6f, 0.35f)};
     for (int i = 0; i < 8; ++i) {
@@ -151,11 +141,9 @@ void Harbour(Runtime& runtime, SceneObject& level) {
 
 void UnderTheBridge(Runtime& runtime, SceneObject& level) {
     static const auto box = MeshGeometry::Box();
-    auto concrete = Material(Colour(0.8f, 0.8f, 0.8f), "tunnel_wall", 1.0f);
-    concrete->tilingU = 6.0f;
-    concrete->tilingV = 2.0f;
+    auto concrete = Material(Colour(0.8f, 0.8f, 0.8f), "tunnel_wall", 6.0f, 2.0f);
     Piece(runtime, "Road", level, MeshGeometry::Plane(16.0f, 120.0f, 1), Vector3(0, 0, 50),
-          Vector3::One(), Material(Colour(0.9f, 0.9f, 0.9f), "asphalt", 1.0f));
+          Vector3::One(), Material(Colour(0.9f, 0.9f, 0.9f), "asphalt"));
     Piece(runtime, "Deck", level, box, Vector3(0, 9.0f, 22.0f), Vector3(60, 1.6f, 14), concrete);
     for (int i = 0; i < 4; ++i) {
         const float x = i < 2 ? -7.5f : 7.5f;
@@ -168,7 +156,7 @@ void UnderTheBridge(Runtime& runtime, SceneObject& level) {
     Piece(runtime, "Wall right", level, box, Vector3(9.0f, 3.0f, 40.0f), Vector3(1, 6, 80),
           concrete);
     // Lamps along the walls.
-    auto lamp = Material(Colour(1.0f, 0.85f, 0.5f), nullptr, 1.0f, false);
+    auto lamp = Unlit(Material(Colour(1.0f, 0.85f, 0.5f)));
     for (int i = 0; i < 6; ++i) {
         const float z = 8.0f + static_cast<float>(i) * 12.0f;
         Piece(runtime, "Lamp", level, box, Vector3(-8.4f, 5.0f, z), Vector3(0.3f, 0.3f, 1.2f),
@@ -184,16 +172,16 @@ void UnderTheBridge(Runtime& runtime, SceneObject& level) {
 void NightSkyline(Runtime& runtime, SceneObject& level) {
     static const auto box = MeshGeometry::Box();
     Piece(runtime, "Ledge", level, MeshGeometry::Plane(10.0f, 10.0f, 1), Vector3(0, 0, 2),
-          Vector3::One(), Material(Colour(0.7f, 0.7f, 0.75f), "rooftop", 3.0f));
+          Vector3::One(), Material(Colour(0.7f, 0.7f, 0.75f), "rooftop", 3.0f, 3.0f));
     Piece(runtime, "Railing", level, box, Vector3(0, 0.5f, 6.8f), Vector3(10, 0.1f, 0.1f),
           Material(Colour(0.7f, 0.72f, 0.8f)));
     // At night the windows give their own light: the facades are drawn unlit.
     Street(runtime, level, 36.0f, -30.0f, 4,
-           {Material(Colour(0.85f, 0.85f, 1.0f), "facade_glass", 1.0f, false),
-            Material(Colour(0.9f, 0.85f, 0.8f), "facade_blue", 1.0f, false)},
+           {Unlit(Material(Colour(0.85f, 0.85f, 1.0f), "facade_glass")),
+            Unlit(Material(Colour(0.9f, 0.85f, 0.8f), "facade_blue"))},
            Material(Colour(0.08f, 0.08f, 0.12f)), 2.2f);
     // Aircraft warning lights on the tall row.
-    auto red = Material(Colour(1.0f, 0.15f, 0.1f), nullptr, 1.0f, false);
+    auto red = Unlit(Material(Colour(1.0f, 0.15f, 0.1f)));
     for (int i = 0; i < 5; ++i) {
         Piece(runtime, "Beacon", level, MeshGeometry::Sphere(0.5f, 10, 8),
               Vector3(-25.0f + static_cast<float>(i) * 12.0f, 35.0f + (i % 3) * 14.0f, 44.0f),
