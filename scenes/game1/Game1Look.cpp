@@ -3,6 +3,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
+#include "scenes/SceneUi.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
@@ -36,12 +37,9 @@ void HubVeil(Runtime& runtime, const LevelSelectionContent& hub) {
     if (!hub.selectPanel) return;
     SceneObject& layer = runtime.CreateObject("Hub veil");
     layer.Add<ScreenCanvas>().sortingOrder = kHubOrder - 1;
-    SceneObject& veil = runtime.CreateObject("Veil", &layer);
-    Sprite& dim = veil.Add<Sprite>();
-    dim.width = 6000.0f;
-    dim.height = 6000.0f;
-    dim.colour = Colour(0.03f, 0.04f, 0.09f, 0.45f);
-    dim.blocksTouches = false;
+    SceneObject& veil = Picture(runtime, "Veil", layer, Vector3(), 6000.0f, 6000.0f, "",
+                                Colour(0.03f, 0.04f, 0.09f, 0.45f));
+    veil.Find<Sprite>()->blocksTouches = false;
     ModalShade& follow = layer.Add<ModalShade>();
     follow.shade = Ref<SceneObject>(veil);
     follow.dialogs = {hub.selectPanel};
@@ -56,23 +54,14 @@ void DialogLayer(Runtime& runtime, const EconomyContent& economy) {
     if (!dialogs) return;
     SceneObject& layer = runtime.CreateObject("Dialog layer");
     layer.Add<ScreenCanvas>().sortingOrder = kDialogOrder;
-    SceneObject& shade = runtime.CreateObject("Dialog shade", &layer);
-    Sprite& dim = shade.Add<Sprite>();
     // Wider and taller than any window shape shows.
-    dim.width = 6000.0f;
-    dim.height = 6000.0f;
-    dim.colour = Colour(0.02f, 0.02f, 0.06f, 0.6f);
+    SceneObject& shade = Picture(runtime, "Dialog shade", layer, Vector3(), 6000.0f, 6000.0f, "",
+                                 Colour(0.02f, 0.02f, 0.06f, 0.6f));
     shade.Hide();
     dialogs->SetParent(&layer, false);
     // The video lock's picture in the middle of its dialog, between the message and the buttons.
-    if (economy.simpleLockDialog) {
-        SceneObject& icon = runtime.CreateObject("Icon", economy.simpleLockDialog.Get());
-        icon.SetLocalPosition(Vector3(0.0f, -30.0f, 0.0f));
-        Sprite& picture = icon.Add<Sprite>();
-        picture.image = "lock_video";
-        picture.width = 230.0f;
-        picture.height = 230.0f;
-    }
+    Picture(runtime, "Icon", *economy.simpleLockDialog, Vector3(0.0f, -30.0f, 0.0f), 230.0f, 230.0f,
+            "lock_video");
     ModalShade& modal = layer.Add<ModalShade>();
     modal.shade = Ref<SceneObject>(shade);
     modal.dialogs = {economy.simpleLockDialog, economy.shopLockDialog, economy.rewardDialog};
