@@ -32,7 +32,7 @@ void RegisterGame1Scene(Runtime& runtime) {
             shop.open->SetLocalPosition(Vector3(0.0f, -740.0f, 0.0f));
         }
         // How it all looks in the window: canvases, the dialogs' layer, the 3D levels.
-        BuildGame1Look(rt, ads, economy, webShooter, hub, shop);
+        BuildGame1Look(rt, ads, economy, webShooter, hub);
         // Last, over everything.
         BuildLoadingScreenContent(rt);
     });

@@ -8,7 +8,6 @@
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/ModalShade.h"
-#include "scenes/game1/ShopContent.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "scenes/game1/WebShooterLook.h"
 
@@ -16,11 +15,12 @@ namespace silkline {
 
 namespace {
 
-// How the canvases stack, bottom to top. The loading screen has its own, above all of these.
+// How the canvases stack, bottom to top: the hub (with the economy's front page, which the
+// scene hangs in it), the no-ads button, the shop (10, its own canvas), the dialog shade. The
+// balance (400) and the dialogs (500) keep canvases of their own above these, so the coins stay
+// bright while a dialog asks for them; the loading screen's is above everything.
 constexpr int kHubOrder = 0;
 constexpr int kNoAdsOrder = 5;
-constexpr int kShopOrder = 10;
-constexpr int kBalanceOrder = 20;
 constexpr int kDialogOrder = 30;
 
 // The part's root goes onto a canvas of its own, keeping its place in UI units: a canvas counts
@@ -70,13 +70,10 @@ void DialogLayer(Runtime& runtime, const EconomyContent& economy) {
 }  // namespace
 
 void BuildGame1Look(Runtime& runtime, const AdsContent& ads, const EconomyContent& economy,
-                    const WebShooterContent& webShooter, const LevelSelectionContent& hub,
-                    const ShopContent& shop) {
+                    const WebShooterContent& webShooter, const LevelSelectionContent& hub) {
     Canvas(runtime, hub.root, kHubOrder);
     HubVeil(runtime, hub);
     Canvas(runtime, ads.noAdsButton, kNoAdsOrder);
-    Canvas(runtime, shop.root, kShopOrder);
-    Canvas(runtime, economy.root, kBalanceOrder);
     DialogLayer(runtime, economy);
     BuildWebShooterLook(runtime, webShooter);
 }

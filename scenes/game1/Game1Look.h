@@ -6,7 +6,6 @@ class Runtime;
 struct AdsContent;
 struct EconomyContent;
 struct LevelSelectionContent;
-struct ShopContent;
 struct WebShooterContent;
 
 // What "game 1" needs to be seen and played in the window, on top of what its parts build: each
@@ -15,7 +14,6 @@ struct WebShooterContent;
 // the dialogs behind a shade that dims and blocks the screen, and the web-shooter's 3D levels,
 // camera and screen (BuildWebShooterLook). Parts that come with a canvas of their own keep it.
 void BuildGame1Look(Runtime& runtime, const AdsContent& ads, const EconomyContent& economy,
-                    const WebShooterContent& webShooter, const LevelSelectionContent& hub,
-                    const ShopContent& shop);
+                    const WebShooterContent& webShooter, const LevelSelectionContent& hub);
 
 }  // namespace silkline
