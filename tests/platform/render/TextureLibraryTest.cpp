@@ -58,6 +58,11 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
     std::vector<uint8_t> huge(png.begin(), png.begin() + 33);
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xa0;
     huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xa0;
+    // A critical chunk after the header whose type the decoder repeats in its reason: a
+    // newline in it must not start a line of its own.
+    std::vector<uint8_t> forged(png.begin(), png.begin() + 33);
+    const uint8_t chunk[] = {0, 0, 0, 0, '\n', '[', 'e', 'r', 0, 0, 0, 0};
+    forged.insert(forged.end(), std::begin(chunk), std::end(chunk));
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -65,7 +70,8 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
     const Case cases[] = {{"empty", {}},
                           {"text", {'h', 'e', 'l', 'l', 'o'}},
                           {"truncated", truncated},
-                          {"huge", huge}};
+                          {"huge", huge},
+                          {"forged", forged}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
@@ -80,6 +86,7 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(TextureFile(first, c.name).string()), std::string::npos)
             << errors[0];
+        EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
     }
 }
 
