@@ -3,8 +3,10 @@
 #include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +51,40 @@ TEST(DirectoryLockTest, AnotherProcessIsRefusedAndToldTheHolderUntilTheHolderIsK
     EXPECT_EQ(lock.Acquire(directory.Path()), DirectoryLock::Result::Acquired);
     EXPECT_EQ(ReadBytes(directory.Path() / DirectoryLock::kFileName),
               std::to_string(::getpid()) + "\n");
+}
+
+// A holder writes its id only after it has the lock, so for a moment the file still names the
+// process before it; whoever finds the directory taken then must not blame that one.
+TEST(DirectoryLockTest, TheHolderIsNamedBeforeItHasWrittenItsId) {
+    TempDirectory directory;
+    const std::filesystem::path file = directory.Path() / DirectoryLock::kFileName;
+    WriteBytes(file, "999999\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const int fd = ::open(file.c_str(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ::_exit(2);
+        const char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const ssize_t got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+
+    DirectoryLock lock;
+    const DirectoryLock::Result result = lock.Acquire(directory.Path());
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1) << "the child could not take the lock, status " << status;
+    EXPECT_EQ(result, DirectoryLock::Result::HeldByOther);
+    EXPECT_EQ(lock.Holder(), child);
 }
 
 TEST(DirectoryLockTest, OneHolderAtATimeWithinAProcessToo) {
