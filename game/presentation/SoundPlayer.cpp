@@ -27,12 +27,12 @@ void SoundPlayer::GetAllSounds() {
     for (const Ref<Asset>& asset : assets) {
         Ref<AudioClip> clip = asset.As<AudioClip>();
         if (!clip) {
-            Log::Warning("Skipped asset '" + asset->Name() +
+            Log::Warning("Skipped asset '" + Log::Escape(asset->Name()) +
                          "' in dir _assets/Resources/Sounds_: it is not an audioclip");
             continue;
         }
         if (!sounds.emplace(clip->Name(), clip).second) {
-            Log::Warning("Skipped second audioclip with name : " + clip->Name() +
+            Log::Warning("Skipped second audioclip with name : " + Log::Escape(clip->Name()) +
                          " in dir _assets/Resources/Sounds_");
         }
     }
@@ -44,7 +44,7 @@ bool SoundPlayer::IsPlayable(const Ref<AudioClip>& clip) const {
         return false;
     }
     if (!sounds.contains(clip->Name())) {
-        Log::Warning("Can't find audioclip with name : " + clip->Name());
+        Log::Warning("Can't find audioclip with name : " + Log::Escape(clip->Name()));
         return false;
     }
     return true;

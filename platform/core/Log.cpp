@@ -51,14 +51,6 @@ size_t Utf8Length(std::string_view text, size_t at) {
     return length;
 }
 
-bool NeedsEscape(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -74,12 +66,6 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    // Plain ASCII, by far the usual line, goes through without a copy.
-    std::string escaped;
-    if (NeedsEscape(text)) {
-        escaped = Escape(text);
-        text = escaped;
-    }
     std::lock_guard lock(SinkMutex());
     LogSink* sink = CurrentSink();
     (sink ? *sink : static_cast<LogSink&>(DefaultSink())).Write(level, text);

@@ -21,10 +21,6 @@ public:
 
 // The process-wide log. It may be written from any thread (the store's background thread logs
 // its failures), so dispatch to the sink is serialised.
-//
-// One call is one line. Much of what is logged comes from files (names, keys, a decoder's
-// reason), so a control character or a byte that is not UTF-8 reaches the sink escaped (\n,
-// \x1b): nothing a file holds can end a line early, forge the next one or drive a terminal.
 class Log {
 public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -35,8 +31,10 @@ public:
     // Installs a sink and returns the previous one; nullptr restores standard error.
     static LogSink* SetSink(LogSink* sink);
 
-    // The text as a sink receives it: control characters and bytes outside well-formed UTF-8
-    // written as escapes, everything else as it is.
+    // Text that came from outside (a file's name, a key read from a file, a decoder's reason,
+    // which may quote the file's bytes), fit for a line: control characters and bytes outside
+    // well-formed UTF-8 written as escapes (\n, \x1b), everything else as it is. Nothing a file
+    // holds can then end a line early, forge the next one or drive a terminal.
     static std::string Escape(std::string_view text);
 };
 

@@ -107,8 +107,8 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
         if (!usable) reason = "its glyphs could not be rasterised";
     }
     if (!usable) {
-        Log::Error("Font file '" + file.string() + "' could not be loaded (" + reason +
-                   "): labels use the built-in font");
+        Log::Error(Log::Escape("Font file '" + file.string() + "' could not be loaded (" + reason +
+                               "): labels use the built-in font"));
         atlas_->Clear();
         fontData_.clear();
         font_ = atlas_->AddFontDefault();

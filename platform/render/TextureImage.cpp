@@ -53,8 +53,9 @@ const std::vector<uint8_t>& TextureImage::Pixels() const {
             rgba_ = std::move(pixels->rgba);
         } else {
             // The file changed or went away since: keep the size, show nothing.
-            Log::Error("Texture file '" + source_.string() + "' could not be read again: " +
-                       (pixels ? std::string("its size changed") : reason));
+            Log::Error(Log::Escape("Texture file '" + source_.string() +
+                                   "' could not be read again: " +
+                                   (pixels ? std::string("its size changed") : reason)));
             rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0);
         }
     }

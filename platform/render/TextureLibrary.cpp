@@ -91,7 +91,9 @@ Ref<TextureImage> TextureLibrary::Find(std::string_view name) {
                                                    std::move(pixels->rgba));
             image->SetSourceFile(file);
         } else {
-            Log::Error("Texture file '" + file.string() + "' could not be loaded: " + reason);
+            // The decoder's reason may quote the file's bytes (a chunk's type, say).
+            Log::Error(
+                Log::Escape("Texture file '" + file.string() + "' could not be loaded: " + reason));
         }
     }
     if (!image) image = std::make_unique<TextureImage>(Placeholder(key));

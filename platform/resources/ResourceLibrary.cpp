@@ -129,7 +129,10 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
 
     std::vector<std::shared_ptr<Asset>> assets;
     for (const Found& found : files) {
-        const std::string shown = path.empty() ? found.fileName : path + "/" + found.fileName;
+        // A file's name is the folder's to say; it reaches the log escaped, as the decoder's
+        // reason does.
+        const std::string shown =
+            Log::Escape(path.empty() ? found.fileName : path + "/" + found.fileName);
         std::error_code error;
         uintmax_t size = fs::file_size(found.file, error);
         if (error || size > kMaxFileBytes) {
@@ -146,7 +149,7 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
             auto pcm = SoundFile::Decode(bytes, &reason);
             if (!pcm) {
                 Log::Warning("Resource '" + shown + "' skipped: not a readable sound file (" +
-                             reason + ")");
+                             Log::Escape(reason) + ")");
                 continue;
             }
             assets.push_back(std::make_shared<AudioClip>(

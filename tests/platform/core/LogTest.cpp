@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace silkline {
 namespace {
@@ -13,8 +12,8 @@ struct EscapeCase {
     std::string line;
 };
 
-// Whatever a call writes arrives as one line that a terminal shows as it stands.
-TEST(LogTest, EveryCallIsOneLineWithControlsAndBrokenUtf8Escaped) {
+// Text from outside becomes part of one line that a terminal shows as it stands.
+TEST(LogTest, EscapingKeepsTextOnOneLineWithControlsAndBrokenUtf8Written) {
     const EscapeCase cases[] = {
         {"plain text, 100 %", "plain text, 100 %"},
         {"Fran\xC3\xA7ois paid 5 \xE2\x82\xAC", "Fran\xC3\xA7ois paid 5 \xE2\x82\xAC"},
@@ -29,11 +28,8 @@ TEST(LogTest, EveryCallIsOneLineWithControlsAndBrokenUtf8Escaped) {
          "31m \xC0\xAF \xE2\x82",
          "a\\x80z \\x9b31m \\xc0\\xaf \\xe2\\x82"},
     };
-    for (const EscapeCase& c : cases) {
-        LogCapture log;
-        Log::Warning(c.text);
-        EXPECT_EQ(log.Texts(), std::vector<std::string>{c.line}) << c.line;
-    }
+    for (const EscapeCase& c : cases)
+        EXPECT_EQ(Log::Escape(c.text), c.line);
 }
 
 }  // namespace
