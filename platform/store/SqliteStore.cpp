@@ -1204,8 +1204,11 @@ void SqliteStore::ReserveWal(bool opening) {
                     allowed / static_cast<int64_t>(kZeroBlock) * static_cast<int64_t>(kZeroBlock);
                 if (!walSpaceWarned_) {
                     walSpaceWarned_ = true;
-                    Log::Warning("Settings store keeps only " + std::to_string(bytes / 1024) +
-                                 " KiB of room ahead in " + wal.string() + ": its disk has " +
+                    Log::Warning("Settings store keeps " +
+                                 (bytes == 0
+                                      ? std::string("no room")
+                                      : "only " + std::to_string(bytes / 1024) + " KiB of room") +
+                                 " ahead in " + wal.string() + ": its disk has " +
                                  std::to_string(free / 1024) + " KiB free, and the last " +
                                  std::to_string(kKeepFreeBytes / 1024) +
                                  " KiB are left to the database and to other programs");

@@ -118,7 +118,7 @@ TEST_F(SqliteStoreDiskTest, ANearlyFullDiskKeepsItsFreeSpaceForOthers) {
     ASSERT_EQ(report.size(), 3u) << ::testing::PrintToString(report);
     EXPECT_EQ(report[0], "open: 1");
     EXPECT_EQ(report[1], "took under 200 KiB: 1");
-    EXPECT_TRUE(report[2].starts_with("log: Settings store keeps only 0 KiB of room ahead in " +
+    EXPECT_TRUE(report[2].starts_with("log: Settings store keeps no room ahead in " +
                                       File().string() + "-wal: its disk has "))
         << report[2];
 }
