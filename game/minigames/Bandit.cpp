@@ -9,6 +9,8 @@
 namespace silkline {
 
 void Bandit::Catch() {
+    if (caught_) return;
+    caught_ = true;
     if (PoseStateMachine* anim = Anim.Get()) {
         anim->SetTrigger("Catch");
     } else {

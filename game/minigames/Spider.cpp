@@ -112,8 +112,11 @@ void Spider::Swing(const Vector3& point, const Vector3& normal, bool toGround) {
 }
 
 void Spider::CatchBandit(SceneObject& target, const Vector3& point) {
-    if (SoundPlayer* sounds = SoundPlayer::Instance.Get()) sounds->PlaySound(Bandit);
     silkline::Bandit* bandit = target.Find<silkline::Bandit>();
+    // A bandit is caught and paid for once: a web at him afterwards is spent as a miss is, or
+    // every further shot at the same figure would pay again.
+    if (bandit && bandit->IsCaught()) return;
+    if (SoundPlayer* sounds = SoundPlayer::Instance.Get()) sounds->PlaySound(Bandit);
     if (!bandit) {
         Log::Warning("'" + target.Name() + "' is tagged Bandit but is no bandit: nobody is caught");
         return;
