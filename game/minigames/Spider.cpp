@@ -62,8 +62,9 @@ void Spider::Shoot() {
     if (!cam) cam = Ref<ViewCamera>(Object().FindInChildren<ViewCamera>());
     ViewCamera* view = cam.Get();
     if (!view) return;
-    auto hit =
-        PhysicsWorld::Current().CastRay(view->ViewportPointToRay({0.5f, 0.5f, 0.0f}), MaxDistance);
+    // The eye is inside the player's own capsule: the web passes through it.
+    auto hit = PhysicsWorld::Current().CastRay(view->ViewportPointToRay({0.5f, 0.5f, 0.0f}),
+                                               MaxDistance, Object());
     if (!hit || !hit->volume) return;
     SceneObject& target = hit->volume->Object();
     if (target.HasTag("Building") || target.HasTag("Terrain") || target.HasTag("Road")) {

@@ -161,6 +161,9 @@ public:
     double Elapsed() const { return scaledElapsed_; }
     double UnscaledElapsed() const { return unscaledElapsed_; }
     uint64_t FrameCount() const { return frameCount_; }
+    // Counts every change of an object's local position, rotation, scale or parent: what mirrors
+    // poses (the physics world) can tell at a glance whether anything moved since it last looked.
+    uint64_t TransformChanges() const { return transformChanges_; }
 
     // ---- used by components
     RoutineScheduler& Routines() { return routines_; }
@@ -272,6 +275,7 @@ private:
     double unscaledElapsed_ = 0.0;
     double physicsAccumulator_ = 0.0;
     uint64_t frameCount_ = 0;
+    uint64_t transformChanges_ = 0;
     bool inPhysicsStep_ = false;
     bool quitRequested_ = false;
 

@@ -211,6 +211,29 @@ TEST_F(SpiderTest, ANewShotDuringASwingStartsFromWhereThePlayerIs) {
     EXPECT_TRUE(net->toGround);
 }
 
+// Mid-pull the player turns round and fires back the way he came: the web goes past his own
+// capsule to the tower behind. A quick pull moves him well over his capsule's width in a frame.
+TEST_F(SpiderTest, AWebFiredBackAlongAPullGoesPastThePlayersOwnCapsule) {
+    SceneObject& behind = runtime().CreateObject("tower behind");
+    behind.SetTag("Building");
+    behind.SetPosition({10.0f, 50.0f, 80.0f});  // its face at z = 70, facing -z
+    behind.Add<BoxVolume>().size = {40.0f, 100.0f, 20.0f};
+    tween->duration = 0.25f;
+    Aim({10.0f, 5.0f, 40.0f}, {10.0f, 5.0f, 20.0f});
+    spider->Fire();
+    PhysicsStep();
+    RunFor(0.1, FrameTime::kPhysicsStep);
+    ASSERT_TRUE(spider->IsFlying());
+    ASSERT_LT(player->Position().z, 34.0f);
+
+    camera->SetRotation(Quaternion::LookRotation({0.0f, 0.0f, 1.0f}));
+    spider->Fire();
+    PhysicsStep();
+    ExpectNear(net->to, {10.0f, 5.0f, 70.0f});
+    ExpectNear(tween->to, {10.0f, 5.0f, 68.0f});
+    EXPECT_TRUE(spider->IsFlying());
+}
+
 TEST_F(SpiderTest, ATheViewersFireActionFiresTheWeb) {
     auto& manager = runtime().CreateObject("controls").Add<ManagementControl>();
     Aim({10.0f, 5.0f, 40.0f}, {10.0f, 5.0f, 20.0f});
