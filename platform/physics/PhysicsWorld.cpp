@@ -760,14 +760,14 @@ struct PhysicsWorld::Impl {
             CollisionVolume* a = pair.a->volume.Get();
             CollisionVolume* b = pair.b->volume.Get();
             if (!a || !b) continue;
-            deliveries.push_back(
-                {Ref<SceneObject>(a->Object()),
-                 {Ref<CollisionVolume>(b), b->Object().Tag(), pair.point, pair.normal},
-                 pair.trigger});
-            deliveries.push_back(
-                {Ref<SceneObject>(b->Object()),
-                 {Ref<CollisionVolume>(a), a->Object().Tag(), pair.point, -pair.normal},
-                 pair.trigger});
+            deliveries.push_back({Ref<SceneObject>(a->Object()),
+                                  {Ref<CollisionVolume>(a), Ref<CollisionVolume>(b),
+                                   b->Object().Tag(), pair.point, pair.normal},
+                                  pair.trigger});
+            deliveries.push_back({Ref<SceneObject>(b->Object()),
+                                  {Ref<CollisionVolume>(b), Ref<CollisionVolume>(a),
+                                   a->Object().Tag(), pair.point, -pair.normal},
+                                  pair.trigger});
         }
         touchingBefore.clear();
         for (const auto& [key, pair] : now)
