@@ -16,7 +16,7 @@ void Bandit::Catch() {
     } else {
         Log::Warning("The bandit '" + Object().Name() + "' has no animation to play his catch");
     }
-    Invoke(&Bandit::EndAnim, 1.0f);
+    Invoke(&Bandit::EndAnim, 1.0);
 
     Drawable* look = rend.Get();
     if (!look) {

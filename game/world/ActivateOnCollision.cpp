@@ -9,7 +9,7 @@ namespace silkline {
 
 namespace {
 
-constexpr float kLifetimeAfterHit = 5.0f;
+constexpr double kLifetimeAfterHit = 5.0;
 
 bool IsPlayerOrTraffic(const Contact& contact) {
     return contact.otherTag == "Player" || contact.otherTag == "AICars";
