@@ -6,13 +6,13 @@
 
 #include "app/WindowKeys.h"
 #include "platform/screen/DeviceScreen.h"
-#include "platform/ui/CanvasLayout.h"
 #include "platform/window/WindowHost.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game/FlightContent.h"
 #include "scenes/game/SwingContent.h"
+#include "tests/app/WindowInput.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -45,38 +45,8 @@ protected:
         PlatformTest::TearDown();
     }
 
-    // A click with the mouse at the middle of the control as it is drawn now.
-    void Click(const SceneObject& control) {
-        const CanvasLayout layout =
-            CanvasLayout::Build(runtime(), host->PixelWidth(), host->PixelHeight());
-        for (const auto& item : layout.Items()) {
-            if (item.object.Get() != &control) continue;
-            Push(SDL_MOUSEBUTTONDOWN, static_cast<int>(item.centreX),
-                 static_cast<int>(item.centreY));
-            host->RunFrames(1);
-            Push(SDL_MOUSEBUTTONUP, static_cast<int>(item.centreX), static_cast<int>(item.centreY));
-            host->RunFrames(2);
-            return;
-        }
-        ADD_FAILURE() << control.Name() << " is not on screen";
-    }
-    static void Push(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
-    void Key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        SDL_PushEvent(&event);
-        host->RunFrames(1);
-    }
+    void Click(const SceneObject& control) { WindowInput(runtime(), *host).Click(control); }
+    void Key(SDL_Keycode key) { WindowInput(runtime(), *host).Key(key); }
 
     std::unique_ptr<WindowHost> host;
 };
