@@ -3,6 +3,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -98,6 +103,31 @@ std::vector<uint8_t> ImageFile::EncodePng(int width, int height, const std::vect
     return out;
 }
 
+bool ImageFile::CanWrite(const fs::path& file, std::string* reason) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) == 0) {
+        if (S_ISREG(info.st_mode)) return true;
+        Say(reason, "'" + file.string() + "' is " +
+                        (S_ISLNK(info.st_mode)   ? "a symbolic link"
+                         : S_ISDIR(info.st_mode) ? "a directory"
+                                                 : "not a regular file") +
+                        ", not a file to write to");
+        return false;
+    }
+    if (errno != ENOENT) {
+        Say(reason, "'" + file.string() + "' cannot be looked at (" +
+                        std::system_category().message(errno) + ")");
+        return false;
+    }
+    const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        Say(reason,
+            "'" + file.string() + "' is in no directory: there is no '" + directory.string() + "'");
+        return false;
+    }
+    return true;
+}
+
 bool ImageFile::WritePng(const fs::path& file, int width, int height,
                          const std::vector<uint8_t>& rgba, std::string* reason) {
     std::vector<uint8_t> bytes = EncodePng(width, height, rgba);
@@ -105,18 +135,36 @@ bool ImageFile::WritePng(const fs::path& file, int width, int height,
         Say(reason, "the pixels do not make an image");
         return false;
     }
+    if (!CanWrite(file, reason)) return false;
+    // A name of its own, made here and nowhere else (O_EXCL follows no link that was put there).
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = fs::path(file).concat(".part-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(attempt));
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        Say(reason, "cannot write " + temporary.string() + " (" +
+                        std::system_category().message(errno) + ")");
+        return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        done += static_cast<size_t>(written);
+    }
+    const bool complete = done == bytes.size() && ::close(fd) == 0;
+    if (done != bytes.size()) ::close(fd);
     std::error_code error;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-    const fs::path temporary = fs::path(file).concat(".part");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            Say(reason, "cannot write " + temporary.string());
-            fs::remove(temporary, error);
-            return false;
-        }
+    // What stands at the name may have changed while the image was encoded and written.
+    if (!complete || !CanWrite(file, reason)) {
+        if (!complete) Say(reason, "cannot write " + temporary.string());
+        fs::remove(temporary, error);
+        return false;
     }
     fs::rename(temporary, file, error);
     if (error) {

@@ -20,6 +20,7 @@ protected:
     }
     void WriteImage(const TempDirectory& root, const std::string& name, Colour colour) {
         TextureImage image = TextureImage::Solid(name, 3, 2, colour);
+        fs::create_directories(TextureFile(root, name).parent_path());
         ASSERT_TRUE(ImageFile::WritePng(TextureFile(root, name), 3, 2, image.Pixels()));
     }
     void WriteBytes(const TempDirectory& root, const std::string& name,
