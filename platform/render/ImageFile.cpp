@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -22,6 +23,12 @@ void Say(std::string* reason, std::string text) {
     if (reason) *reason = std::move(text);
 }
 
+std::string Mebibytes(size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
 void AppendBytes(void* context, void* data, int size) {
     auto& out = *static_cast<std::vector<uint8_t>*>(context);
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -31,7 +38,7 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 std::optional<ImageFile::Pixels> ImageFile::DecodePng(const std::vector<uint8_t>& bytes,
-                                                      std::string* reason) {
+                                                      std::string* reason, size_t maxDecodedBytes) {
     if (bytes.empty()) {
         Say(reason, "the file is empty");
         return std::nullopt;
@@ -56,6 +63,12 @@ std::optional<ImageFile::Pixels> ImageFile::DecodePng(const std::vector<uint8_t>
                         " pixels, more than " + std::to_string(kMaxSide) + " a side");
         return std::nullopt;
     }
+    const size_t decodedBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+    if (decodedBytes > maxDecodedBytes) {
+        Say(reason, "decoded it takes " + Mebibytes(decodedBytes) + ", more than the " +
+                        Mebibytes(maxDecodedBytes) + " it may take");
+        return std::nullopt;
+    }
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (!decoded) {
         Say(reason, std::string("corrupt image data (") + stbi_failure_reason() + ")");
@@ -70,7 +83,8 @@ std::optional<ImageFile::Pixels> ImageFile::DecodePng(const std::vector<uint8_t>
     return pixels;
 }
 
-std::optional<ImageFile::Pixels> ImageFile::ReadPng(const fs::path& file, std::string* reason) {
+std::optional<ImageFile::Pixels> ImageFile::ReadPng(const fs::path& file, std::string* reason,
+                                                    size_t maxDecodedBytes) {
     std::error_code error;
     const uintmax_t size = fs::file_size(file, error);
     if (error) {
@@ -90,7 +104,7 @@ std::optional<ImageFile::Pixels> ImageFile::ReadPng(const fs::path& file, std::s
         Say(reason, "it cannot be read");
         return std::nullopt;
     }
-    return DecodePng(bytes, reason);
+    return DecodePng(bytes, reason, maxDecodedBytes);
 }
 
 std::vector<uint8_t> ImageFile::EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {

@@ -21,12 +21,15 @@ public:
     // a forged header must not make the decoder ask for gigabytes.
     static constexpr int kMaxSide = 8192;
 
-    // Any PNG (grey, palette, with or without alpha) comes out as RGBA. On failure `reason`
-    // says why.
+    // Any PNG (grey, palette, with or without alpha) comes out as RGBA. An image whose RGBA
+    // would take more than `maxDecodedBytes` is refused from its header, before it is decoded.
+    // On failure `reason` says why.
     static std::optional<Pixels> DecodePng(const std::vector<uint8_t>& bytes,
-                                           std::string* reason = nullptr);
+                                           std::string* reason = nullptr,
+                                           size_t maxDecodedBytes = SIZE_MAX);
     static std::optional<Pixels> ReadPng(const std::filesystem::path& file,
-                                         std::string* reason = nullptr);
+                                         std::string* reason = nullptr,
+                                         size_t maxDecodedBytes = SIZE_MAX);
     static std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
     // Whether `file` may be written: a regular file, or a new one in a directory that exists.
     // A symbolic link, a directory, a device, a pipe or a socket is refused, and no directory

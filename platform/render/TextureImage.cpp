@@ -48,7 +48,9 @@ const std::vector<uint8_t>& TextureImage::Pixels() const {
     if (discarded_) {
         discarded_ = false;
         std::string reason;
-        auto pixels = ImageFile::ReadPng(source_, &reason);
+        // No larger than it was: a file that grew since is refused from its header.
+        auto pixels = ImageFile::ReadPng(
+            source_, &reason, static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u);
         if (pixels && pixels->width == width_ && pixels->height == height_) {
             rgba_ = std::move(pixels->rgba);
         } else {

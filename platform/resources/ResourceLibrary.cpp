@@ -59,6 +59,9 @@ struct Found {
 
 ResourceLibrary::ResourceLibrary() : roots_(DefaultRoots()) {}
 
+ResourceLibrary::ResourceLibrary(size_t budgetSamples)
+    : roots_(DefaultRoots()), budgetSamples_(budgetSamples) {}
+
 ResourceLibrary::~ResourceLibrary() = default;
 
 ResourceLibrary& ResourceLibrary::Current() {
@@ -104,7 +107,7 @@ const std::vector<std::shared_ptr<Asset>>& ResourceLibrary::Assets(std::string_v
     return loaded_.emplace(std::move(key), std::move(assets)).first->second;
 }
 
-std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::string& path) const {
+std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::string& path) {
     std::vector<Found> files;
     for (size_t root = 0; root < roots_.size(); ++root) {
         fs::path folder = roots_[root] / "Resources" / fs::path(path);
@@ -146,12 +149,23 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
         }
         if (IsSoundFile(found.file)) {
             std::string reason;
-            auto pcm = SoundFile::Decode(bytes, &reason);
+            const size_t left = budgetSamples_ - decodedSamples_;
+            bool overBudget = false;
+            auto pcm = SoundFile::Decode(bytes, &reason, std::min(left, SoundFile::kMaxSamples),
+                                         &overBudget);
+            if (!pcm && overBudget && left < SoundFile::kMaxSamples) {
+                Log::Warning("Resource '" + shown +
+                             "' skipped: its sound would take more than the " +
+                             std::to_string(left) + " samples left (all clips together may take " +
+                             std::to_string(budgetSamples_) + ")");
+                continue;
+            }
             if (!pcm) {
                 Log::Warning("Resource '" + shown + "' skipped: not a readable sound file (" +
                              Log::Escape(reason) + ")");
                 continue;
             }
+            decodedSamples_ += pcm->samples.size();
             assets.push_back(std::make_shared<AudioClip>(
                 found.name, std::make_shared<const PcmData>(std::move(*pcm))));
         } else {
