@@ -21,7 +21,8 @@ void SoundPlayer::OnCreated() {
 void SoundPlayer::GetAllSounds() {
     std::vector<Ref<Asset>> assets = ResourceLibrary::Current().LoadAll(kSoundsPath);
     if (assets.empty()) {
-        Log::Warning("Can't find sounds in dir _assets/Resources/Sounds_!");
+        if (!noSoundsSaid) Log::Warning("Can't find sounds in dir _assets/Resources/Sounds_!");
+        noSoundsSaid = true;
         return;
     }
     for (const Ref<Asset>& asset : assets) {
@@ -40,7 +41,8 @@ void SoundPlayer::GetAllSounds() {
 
 bool SoundPlayer::IsPlayable(const Ref<AudioClip>& clip) const {
     if (!clip) {
-        Log::Warning("Audioclip not attached to script");
+        if (!noClipSaid) Log::Warning("Audioclip not attached to script");
+        noClipSaid = true;
         return false;
     }
     if (!sounds.contains(clip->Name())) {

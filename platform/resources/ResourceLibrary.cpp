@@ -93,6 +93,15 @@ void ResourceLibrary::SetRoots(std::vector<fs::path> roots) {
     loaded_.clear();
 }
 
+bool ResourceLibrary::NoteMissing(std::string_view path, std::string_view name) {
+    Assets(path);
+    if (auto skipped = skipped_.find(path);
+        skipped != skipped_.end() && skipped->second.contains(name)) {
+        return false;
+    }
+    return missing_[std::string(path)].emplace(name).second;
+}
+
 const std::vector<std::shared_ptr<Asset>>& ResourceLibrary::Assets(std::string_view path) {
     auto it = loaded_.find(path);
     if (it != loaded_.end()) return it->second;
@@ -131,7 +140,10 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
     });
 
     std::vector<std::shared_ptr<Asset>> assets;
+    std::set<std::string, std::less<>>& skipped = skipped_[path];
     for (const Found& found : files) {
+        // Every way out of this iteration but the last is a skipped file.
+        skipped.insert(found.name);
         // A file's name is the folder's to say; it reaches the log escaped, as the decoder's
         // reason does.
         const std::string shown =
@@ -172,6 +184,7 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
             assets.push_back(
                 std::make_shared<FileAsset>(found.name, found.fileName, std::move(bytes)));
         }
+        skipped.erase(found.name);
     }
     return assets;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     template <class T = Asset>
     Ref<T> Load(std::string_view path, std::string_view name);
 
+    // For whoever asked for an asset and found none: true the first time a name under a path is
+    // noted, unless a file of that name was there and could not be read, which its skipping
+    // already said. So a scene built again and again says once what it is missing.
+    bool NoteMissing(std::string_view path, std::string_view name);
+
 private:
     const std::vector<std::shared_ptr<Asset>>& Assets(std::string_view path);
     std::vector<std::shared_ptr<Asset>> ReadFolder(const std::string& path);
@@ -67,6 +73,9 @@ private:
     size_t budgetSamples_ = kBudgetSamples;
     size_t decodedSamples_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<Asset>>, std::less<>> loaded_;
+    // Per path, the names of files that were skipped, and of assets noted as missing.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> skipped_;
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> missing_;
     std::vector<std::shared_ptr<Asset>> retired_;
 };
 

@@ -153,6 +153,19 @@ TEST_F(ResourceLibraryTest, ASoundLargerThanTheBudgetIsSkippedFromItsHeader) {
         << log.Texts(LogLevel::Warning)[0];
 }
 
+// Whoever finds an asset missing says so once; a file that was there but could not be read was
+// said when it was skipped.
+TEST_F(ResourceLibraryTest, AMissingAssetIsNotedOnceAndASkippedOneNotAtAll) {
+    Write(first, "Sounds/broken.wav", {'R', 'I', 'F', 'F'});
+    Write(first, "Sounds/fine.wav", Wav(0.1));
+    library().SetRoots({first.Path()});
+    EXPECT_TRUE(library().NoteMissing("Sounds", "gone"));
+    EXPECT_FALSE(library().NoteMissing("Sounds", "gone"));
+    EXPECT_TRUE(library().NoteMissing("HitClips", "gone"));
+    EXPECT_FALSE(library().NoteMissing("Sounds", "broken"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+}
+
 TEST_F(ResourceLibraryTest, TheEnvironmentNamesTheRootsOtherwiseTheSourceAndBuildAssets) {
     const char* saved = std::getenv("SILKLINE_ASSETS");
     std::string restore = saved ? saved : "";
