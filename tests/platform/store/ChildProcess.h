@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,5 +60,57 @@ inline std::vector<std::string> RunInChild(
         lines.push_back(line);
     return lines;
 }
+
+// A child that runs `body` until it calls the `wait` it is given, and waits there to be killed,
+// as a game is killed while it plays: whatever `body` has made up to then stays alive. The
+// constructor returns once the child waits, or has given up (`body` returned or threw). The child
+// never returns into the test framework.
+class WaitingChild {
+public:
+    using Wait = std::function<void()>;
+
+    explicit WaitingChild(const std::function<void(const Wait& wait)>& body) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            try {
+                body([&] {
+                    const char byte = 1;
+                    if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+                    for (;;)
+                        ::pause();
+                });
+            } catch (...) {
+            }
+            ::_exit(2);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        waiting_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~WaitingChild() { Kill(); }
+    WaitingChild(const WaitingChild&) = delete;
+    WaitingChild& operator=(const WaitingChild&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    // Whether the child got as far as waiting.
+    bool Waiting() const { return waiting_; }
+    // Kills it (SIGKILL) and returns how it ended, as waitpid says.
+    int Kill() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waiting_ = false;
+    int status_ = -1;
+};
 
 }  // namespace silkline

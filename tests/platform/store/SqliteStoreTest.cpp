@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
+#include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
@@ -164,38 +165,18 @@ TEST_F(SqliteStoreTest, ClosingMakesEverythingDurable) {
 
 TEST_F(SqliteStoreTest, KilledProcessLosesNothingAlreadySet) {
     constexpr int kCount = 300;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child never returns into the test framework: it is killed while it waits, and
-        // leaves through _exit if anything goes wrong before.
-        ::close(ready[0]);
-        try {
-            // Default options, so periodic checkpoints run meanwhile as they would in the game.
-            SqliteStore store(path_);
-            for (int i = 0; i < kCount; ++i) {
-                store.SetInt("int." + std::to_string(i), i * 7 - 1000);
-                store.SetString("text." + std::to_string(i), "value " + std::to_string(i));
-            }
-            store.SetInt("int.0", 123456);
-            const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-            for (;;)
-                ::pause();
-        } catch (...) {
-            ::_exit(3);
+    WaitingChild child([&](const WaitingChild::Wait& wait) {
+        // Default options, so periodic checkpoints run meanwhile as they would in the game.
+        SqliteStore store(path_);
+        for (int i = 0; i < kCount; ++i) {
+            store.SetInt("int." + std::to_string(i), i * 7 - 1000);
+            store.SetString("text." + std::to_string(i), "value " + std::to_string(i));
         }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child did not finish its sets, status " << status;
+        store.SetInt("int.0", 123456);
+        wait();
+    });
+    const int status = child.Kill();
+    ASSERT_TRUE(child.Waiting()) << "the child did not finish its sets, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     // Nothing closed the store, so the last commits are still in the WAL that was left behind.
     EXPECT_TRUE(fs::exists(Wal()));
@@ -217,33 +198,15 @@ TEST_F(SqliteStoreTest, KilledProcessLosesNothingAlreadySet) {
 TEST_F(SqliteStoreTest, TheWalStaysUnderItsCapHoweverOftenTheGameIsKilled) {
     for (int run = 1; run <= 12; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            try {
-                SqliteStore store(path_);
-                store.SetInt("runs", store.GetInt("runs") + 1);
-                for (int i = 0; i < 25; ++i)
-                    store.SetInt("key." + std::to_string(i), run * 100 + i);
-                const char byte = 1;
-                if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-                for (;;)
-                    ::pause();
-            } catch (...) {
-                ::_exit(3);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_EQ(got, 1) << "the child did not finish its sets, status " << status;
+        WaitingChild child([&](const WaitingChild::Wait& wait) {
+            SqliteStore store(path_);
+            store.SetInt("runs", store.GetInt("runs") + 1);
+            for (int i = 0; i < 25; ++i)
+                store.SetInt("key." + std::to_string(i), run * 100 + i);
+            wait();
+        });
+        const int status = child.Kill();
+        ASSERT_TRUE(child.Waiting()) << "the child did not finish its sets, status " << status;
         ASSERT_LE(fs::file_size(Wal()), static_cast<uintmax_t>(SqliteStore::kWalCapBytes));
     }
     SqliteStore reopened(path_);
