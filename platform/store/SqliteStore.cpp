@@ -1159,12 +1159,15 @@ void SqliteStore::ReserveWal(bool opening) {
     // and they are only written while this connection holds the write lock, so no writer of
     // this process or another appends meanwhile.
     //
-    // The zeros come from space that is free beyond kKeepFreeBytes, and never past the cap: on
-    // a disk that is nearly full, the database's own growth and every other program come first.
+    // The zeros come from space that is free beyond kKeepFreeBytes: on a disk that is nearly
+    // full, the database's own growth and every other program come first. What opening reserves
+    // stays within the cap; a top-up only keeps a chunk ahead of frames that a burst of sets has
+    // taken past it (it would cost every such set a third more), and SQLite cuts the WAL back to
+    // the cap when it next starts over.
     const int64_t used = kWalHeaderBytes + walFrames_.load(std::memory_order_relaxed) *
                                                static_cast<int64_t>(walFrameBytes_);
     const int64_t chunk = static_cast<int64_t>(kZeroBlock) * kWalChunkBlocks;
-    if (walReserved_ >= std::min(used + kWalLowWater, kWalCapBytes) || deferring_) return;
+    if (walReserved_ >= used + kWalLowWater || deferring_) return;
     lockWaitAllowed_ = false;
     const int begun = sqlite3_step(begin_.get());
     sqlite3_reset(begin_.get());
@@ -1190,7 +1193,7 @@ void SqliteStore::ReserveWal(bool opening) {
         // Opening wants its megabyte ahead of the last frame, and reuses what lies there already
         // (zeros, or frames from before the WAL last started over); a top-up adds a chunk.
         const int64_t opensAhead = static_cast<int64_t>(kZeroBlock) * kWalOpeningBlocks;
-        const int64_t wanted = std::min(opening ? used + opensAhead : end + chunk, kWalCapBytes);
+        const int64_t wanted = opening ? std::min(used + opensAhead, kWalCapBytes) : end + chunk;
         int64_t bytes = std::max<int64_t>(wanted - end, 0);
         bytes = (bytes + static_cast<int64_t>(kZeroBlock) - 1) / static_cast<int64_t>(kZeroBlock) *
                 static_cast<int64_t>(kZeroBlock);

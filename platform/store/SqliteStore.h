@@ -57,8 +57,9 @@ namespace silkline {
 class SqliteStore : public SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.db";
-    // The most the WAL is made to hold: what it is reserved ahead to, and what SQLite truncates
-    // it to when it starts over. A checkpoint period of single-page commits is about 1 MiB.
+    // The most the WAL is left to hold: what opening reserves stays within it, a WAL left by a
+    // run that did not close is truncated when the store opens, and SQLite truncates it to this
+    // whenever it starts over. A checkpoint period of single-page commits is about 1 MiB.
     static constexpr int64_t kWalCapBytes = 4 * 1024 * 1024;
     // Room ahead in the WAL is reserved only from free space beyond this much, which is left to
     // the database's own growth and to every other program on the disk.
