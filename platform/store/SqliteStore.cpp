@@ -840,10 +840,10 @@ SqliteStore::OpenResult SqliteStore::PrepareWrites(std::string& reason) {
 }
 
 SqliteStore::OpenResult SqliteStore::AddChecks(std::string& reason) {
-    // A store from before the checks, or one whose checks were being written when its run
-    // ended (this all happens in one transaction, so a half-checked store cannot be left): its
-    // values were read as they are, and from now on each has a check. Rows that are no 32-bit
-    // integer or string were ignored, and stay without one.
+    // A store from before the checks: its values were read as they are, and from now on each has
+    // a check. It all happens in one transaction, so that no store is left half checked, with
+    // the version that says every value has one. Rows that are no 32-bit integer or string were
+    // ignored, and stay without one.
     sqlite3* db = frame_.get();
     int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK && !hasChecks_) {
