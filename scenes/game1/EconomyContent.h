@@ -21,8 +21,9 @@ inline constexpr const char* kSuccessSound = "Success";
 inline constexpr const char* kDenySound = "Deny";
 
 // Which comes first when the scene is created: the economy controller or the lockable items.
-// The shop items' settings keys depend on it (the registry renumbers them after their first
-// load), so the scene keeps to one order; tests build the other one too.
+// The keys do not depend on it, but reading an earlier version's settings does: there, the
+// suits loaded before the controller, and their purchases right after the start were stored
+// under their registry positions. The scene keeps to that order; tests build the other one too.
 enum class EconomyBuildOrder { ItemsFirst, ControllerFirst };
 
 // What the economy part of "game 1" is made of, for the scene's other parts, the autoplay and

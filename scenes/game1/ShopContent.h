@@ -56,10 +56,9 @@ struct ShopContent {
 // of its buttons, opened from a control on the hub.
 //
 // Creation order: call it from the scene builder after BuildEconomyContent. Everything here is
-// then created after the economy controller, whose registry renumbers the shop lock items as it
-// is created: the catalogue reads the final numbers into its level keys, and the lock items,
-// first loaded by the registry, apply and store their state under the same final numbers on
-// every later enable, so every carousel switch and every run uses the same keys.
+// then created after the economy controller, whose registry gives the shop lock items their shop
+// numbers as it is created: the catalogue reads them into its level keys, and the lock items keep
+// their state under the same numbers, so every carousel switch and every run uses the same keys.
 ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controller,
                              SceneObject* parent = nullptr);
 

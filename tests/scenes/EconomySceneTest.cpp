@@ -129,10 +129,10 @@ TEST_P(EconomyWalkThroughTest, FromTheTapToThePayment) {
     Tap(economy.shopLockYes);
     EXPECT_EQ(Balance(), 1800);
     EXPECT_EQ(store().GetInt("shopcurrency"), 1800);
-    const std::string key =
-        GetParam() == EconomyBuildOrder::ItemsFirst ? "shopitem_2_quantity" : "shopitem_1_quantity";
-    EXPECT_EQ(suit.item->StoreKey(), key);
-    EXPECT_EQ(store().GetInt(key), 1);
+    // Its shop number, whichever was created first.
+    EXPECT_EQ(suit.item->StoreKey(), "shopitem_1_quantity");
+    EXPECT_EQ(store().GetInt("shopitem_1_quantity"), 1);
+    EXPECT_EQ(store().GetInt("shopitem_2_quantity"), 0) << "the next suit's key";
     EXPECT_TRUE(suit.item->available);
     EXPECT_FALSE(suit.lock->IsShown());
     EXPECT_FALSE(economy.shopLockDialog->IsShown());
