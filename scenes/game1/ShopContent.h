@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "scenes/game1/Toast.h"
 
 namespace silkline {
 
@@ -45,6 +46,8 @@ struct ShopContent {
     Ref<SceneObject> left;
     Ref<SceneObject> right;
     Ref<SceneObject> categories;
+    // At the panel's foot, for a moment: why a tap bought nothing ("Buy Power level 2 first").
+    Ref<Toast> hint;
     // In carousel order, which is also the catalogue's order.
     std::vector<Item> items;
 };
