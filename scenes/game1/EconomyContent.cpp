@@ -122,6 +122,19 @@ RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {
 
 }  // namespace
 
+void ShowLockDialogOf(LockItem& item, RewardedVideoController* economy) {
+    if (economy) economy->ClearLockItem();
+    item.ShowLockDialog();
+}
+
+void OpenLockDialogOnClick(SceneObject& control, LockItem& item, RewardedVideoController& economy) {
+    Ref<LockItem> itemRef(item);
+    Ref<RewardedVideoController> economyRef(economy);
+    OnClick(control).Subscribe(Handler<>::Lambda(control, [itemRef, economyRef] {
+        if (itemRef) ShowLockDialogOf(*itemRef, economyRef.Get());
+    }));
+}
+
 EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, EconomyBuildOrder order) {
     EconomyContent content;
     SceneObject& root = runtime.CreateObject("Economy", parent);

@@ -109,6 +109,12 @@ struct EconomyContent {
     Ref<Label> rewardAmountLabel;
 };
 
+// Opens the lock dialog of `item`, whichever item the dialog held before: the controller's
+// SetLockItem only gives way to a global item that is current, where a tap must take over.
+void ShowLockDialogOf(LockItem& item, RewardedVideoController* economy);
+// A tap on `control` opens the lock dialog of `item` (ShowLockDialogOf).
+void OpenLockDialogOnClick(SceneObject& control, LockItem& item, RewardedVideoController& economy);
+
 // Builds the economy of the portrait scene "game 1" under `parent` (a root of its own when
 // null): the controller with its balance label, registry and the two sounds from the resource
 // library (a missing one is a warning and stays silent), the suits' tiles, the free and video

@@ -1,5 +1,7 @@
 #include "scenes/game1/LevelGate.h"
 
+#include "scenes/game1/EconomyContent.h"
+
 namespace silkline {
 
 LockItem* LevelGate::ShownLevel() const {
@@ -24,9 +26,7 @@ void LevelGate::Ask(Way way) {
         Start(way);
         return;
     }
-    // The dialog acts on the current lock item, which another item may still hold.
-    if (RewardedVideoController* controller = economy.Get()) controller->ClearLockItem();
-    level->ShowLockDialog();
+    ShowLockDialogOf(*level, economy.Get());
     waiting_ = way;
     waitingFor_ = Ref<LockItem>(*level);
 }

@@ -71,13 +71,8 @@ LevelSelectionContent::Level LevelLock(Runtime& runtime, SceneObject& card, bool
     item.lockOnStart = !first;
     item.useGlobalLock = false;
     item.localLockUI = Ref<SceneObject>(lock);
+    OpenLockDialogOnClick(lock, item, economy);
     Ref<LockItem> itemRef(item);
-    Ref<RewardedVideoController> economyRef(economy);
-    OnClick(lock).Subscribe(Handler<>::Lambda(lock, [itemRef, economyRef] {
-        // Another item may still be the dialog's, and a global one would only give way.
-        if (economyRef) economyRef->ClearLockItem();
-        if (itemRef) itemRef->ShowLockDialog();
-    }));
     if (economy.lockItems.size() <= kLevelGroup) economy.lockItems.resize(kLevelGroup + 1);
     economy.lockItems[kLevelGroup].listItems.push_back(ListItem{itemRef});
     return {itemRef, Ref<SceneObject>(lock)};

@@ -20,6 +20,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game1/CategoryCaption.h"
+#include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/Flash.h"
 #include "scenes/game1/LevelOutOfReach.h"
 #include "scenes/game1/PriceTag.h"
@@ -246,13 +247,8 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
             PriceTag& tag = lock.Add<PriceTag>();
             tag.item = Ref<LockItem>(lockItem);
             tag.label = Ref<Label>(price);
+            OpenLockDialogOnClick(lock, lockItem, controller);
             Ref<LockItem> itemRef(lockItem);
-            Ref<RewardedVideoController> controllerRef(controller);
-            OnClick(lock).Subscribe(Handler<>::Lambda(lock, [itemRef, controllerRef] {
-                // Another item may still be the dialog's, and a global one would only give way.
-                if (controllerRef) controllerRef->ClearLockItem();
-                if (itemRef) itemRef->ShowLockDialog();
-            }));
             group.listItems.push_back(ListItem{itemRef});
             entry.lock = itemRef;
             entry.lockControl = Ref<SceneObject>(lock);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "scenes/game1/EconomyContent.h"
+
 namespace silkline {
 
 size_t Showcase::ShownIndex() const {
@@ -41,16 +43,7 @@ void Showcase::Press() {
         if (Wardrobe* closet = wardrobe.Get(); closet && i < suits.size()) closet->PutOn(suits[i]);
         return;
     }
-    RewardedVideoController* controller = economy.Get();
-    if (!controller) return;
-    // A global item in charge only gives way to SetLockItem, so make room first.
-    controller->ClearLockItem();
-    controller->SetLockItem(*item);
-    if (item->typeLock == TypeOfLock::Shop) {
-        controller->ShowShopLockDialog();
-    } else {
-        controller->ShowSimpleLockDialog();
-    }
+    ShowLockDialogOf(*item, economy.Get());
 }
 
 void Showcase::OnFrame() {

@@ -8,40 +8,23 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
 #include "scenes/game/SwingContent.h"
 #include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
 #include "scenes/shared/SuitDresser.h"
 #include "scenes/shared/SuitLooks.h"
-#include "tests/support/GameSceneTest.h"
+#include "tests/scenes/HubSceneFixture.h"
 
 namespace silkline::testing {
 namespace {
 
 // The hub of "game 1" on its SQLite file, with the game's simulated ad network, played through
 // its controls: what its levels and suits let the player do, and what the games then show.
-class HubSceneTest : public GameSceneTest {
+class HubSceneTest : public HubSceneFixture {
 protected:
-    void Open(int32_t balance = -1) {
+    void OpenWithAds(int32_t balance = -1) {
         InstallAdNetwork(runtime(), AdDeploymentSettings{});
-        if (balance >= 0) SettingsStore::Current().SetInt("shopcurrency", balance);
-        runtime().LoadScene(kGame1Scene);
-        Step();
-        Refresh();
-    }
-    void Refresh() {
-        hub = Find<LevelSelectionContent>();
-        economy = Find<EconomyContent>();
-        shooter = Find<WebShooterContent>();
-    }
-    void Restart() {
-        Reopen();
-        Open();
+        Open(balance);
     }
     bool Playing() { return shooter.ui->IsShown(); }
     SimulatedAdNetwork& network() { return *AdService::Of(runtime()).Simulated(); }
@@ -52,10 +35,6 @@ protected:
         ASSERT_FALSE(network().Showing());
         Step();
     }
-
-    LevelSelectionContent hub;
-    EconomyContent economy;
-    WebShooterContent shooter;
 };
 
 enum class Way { Play, PlayIn3D };
@@ -69,7 +48,7 @@ protected:
 
 TEST_P(LockedLevelTest, ALockedLevelPlaysOnlyOnceItsVideoHasUnlockedIt) {
     InstallGame();
-    Open();
+    OpenWithAds();
     RunFor(2.0, 0.1);  // the network comes up with a video
     Tap(hub.rightButton);
     const LevelSelectionContent::Level& second = hub.levels[1];
@@ -105,7 +84,7 @@ TEST_P(LockedLevelTest, ALockedLevelPlaysOnlyOnceItsVideoHasUnlockedIt) {
     }
 
     // The unlock outlives a restart: no padlock, no dialog.
-    Restart();
+    RestartGame();
     Tap(hub.rightButton);
     EXPECT_TRUE(hub.levels[1].item->available);
     EXPECT_FALSE(hub.levels[1].lock->IsShown());
@@ -185,7 +164,7 @@ TEST_F(HubSceneTest, ASuitPutOnShowsInBothGamesAndStaysOnThroughARestart) {
     EXPECT_EQ(swing.suit->webLines[0]->colour, red.web);
     EXPECT_EQ(Drawn(swing.suit->webMeshes[0]), red.web);
 
-    Restart();
+    RestartGame();
     EXPECT_EQ(economy.wardrobe->Worn(), "RedSuit");
     EXPECT_TRUE(economy.shopTiles[0].wornMark->IsShown());
     // A second tap takes it off: the classic look again.

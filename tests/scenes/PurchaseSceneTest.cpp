@@ -10,58 +10,36 @@
 #include "game/economy/RewardedVideoController.h"
 #include "game/shop/CategoryButton.h"
 #include "game/shop/UpgradeButton.h"
-#include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
 #include "scenes/game/FlightContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "tests/support/GameSceneTest.h"
+#include "tests/scenes/HubSceneFixture.h"
 
 namespace silkline::testing {
 namespace {
 
 // The shop items of "game 1", by where a player buys them: the hub's suits (the registry's group
-// 0) and the shop's carousel items with a price (group 2).
+// 0) and the shop's carousel items with a price (group 2), each with the shop number it is kept
+// under.
 enum class Item { RedSuit, BlackSuit, IronSuit, Titan, Phantom };
 constexpr Item kItems[] = {Item::RedSuit, Item::BlackSuit, Item::IronSuit, Item::Titan,
                            Item::Phantom};
+struct ItemFacts {
+    const char* name;
+    int32_t shopNumber;
+};
+constexpr ItemFacts kFacts[] = {
+    {"RedSuit", 1}, {"BlackSuit", 2}, {"IronSuit", 3}, {"Titan", 21}, {"Phantom", 22}};
 
-// The settings key each one is kept under: its shop number.
+const char* Name(Item item) {
+    return kFacts[static_cast<size_t>(item)].name;
+}
+
 int32_t ShopNumber(Item item) {
-    switch (item) {
-        case Item::RedSuit:
-            return 1;
-        case Item::BlackSuit:
-            return 2;
-        case Item::IronSuit:
-            return 3;
-        case Item::Titan:
-            return 21;
-        case Item::Phantom:
-            return 22;
-    }
-    return -1;
+    return kFacts[static_cast<size_t>(item)].shopNumber;
 }
 
 std::string QuantityKey(int32_t number) {
     return "shopitem_" + std::to_string(number) + "_quantity";
-}
-
-const char* Name(Item item) {
-    switch (item) {
-        case Item::RedSuit:
-            return "RedSuit";
-        case Item::BlackSuit:
-            return "BlackSuit";
-        case Item::IronSuit:
-            return "IronSuit";
-        case Item::Titan:
-            return "Titan";
-        case Item::Phantom:
-            return "Phantom";
-    }
-    return "";
 }
 
 constexpr int32_t kStartingBalance = 20000;
@@ -70,23 +48,8 @@ constexpr size_t kPower = 0;
 // The game on its SQLite file, played through its controls: a purchase on the hub or in the
 // shop, then everything that initialises the items again (the web-shooter's screen over the
 // hub, a trip to "game" and back, a restart).
-class PurchaseSceneTest : public GameSceneTest {
+class PurchaseSceneTest : public HubSceneFixture {
 protected:
-    void Open(int32_t balance = -1) {
-        if (balance >= 0) SettingsStore::Current().SetInt("shopcurrency", balance);
-        runtime().LoadScene(kGame1Scene);
-        Step();
-        Refresh();
-    }
-    void Refresh() {
-        economy = Find<EconomyContent>();
-        shop = Find<ShopContent>();
-        hub = Find<LevelSelectionContent>();
-    }
-    void RestartGame() {
-        Reopen();
-        Open();
-    }
     // The game closed, its settings file deleted, and opened again over a new one.
     void StartOverWithANewFile() {
         PlatformTest::Restart();
@@ -108,8 +71,6 @@ protected:
         Tap(hub.playButton);
         Tap(hub.backButton);
     }
-    int32_t Balance() { return economy.controller->currency; }
-
     LockItem& Lock(Item item) {
         const size_t i = static_cast<size_t>(item);
         return i < 3 ? *economy.shopTiles[i].item : *shop.items[i - 2].lock;
@@ -172,10 +133,6 @@ protected:
                   1);
         Tap(shop.back);
     }
-
-    EconomyContent economy;
-    ShopContent shop;
-    LevelSelectionContent hub;
 };
 
 enum class Moment { BeforeAnySceneChange, AfterASceneChange, AfterARestart };
