@@ -68,6 +68,12 @@ void BindGame1Keys(WindowHost& host, Runtime& runtime) {
         }
         auto shop = SceneContent<ShopContent>::Find(*rt);
         if (shop && Shown(shop->panel) && Shown(shop->back)) return shop->back;
+        // Out of the web swing, or its mode choice, to the flight: in the viewer too, where the
+        // mouse is the viewer's button and the screen's way back cannot be clicked.
+        if (auto swing = SceneContent<SwingContent>::Find(*rt)) {
+            if (Shown(swing->backButton)) return swing->backButton;
+            if (Shown(swing->modeBackButton)) return swing->modeBackButton;
+        }
         return {};
     });
     host.BindKey("F", [rt]() -> Ref<SceneObject> {

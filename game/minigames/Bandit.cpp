@@ -9,12 +9,14 @@
 namespace silkline {
 
 void Bandit::Catch() {
+    if (caught_) return;
+    caught_ = true;
     if (PoseStateMachine* anim = Anim.Get()) {
         anim->SetTrigger("Catch");
     } else {
         Log::Warning("The bandit '" + Object().Name() + "' has no animation to play his catch");
     }
-    Invoke(&Bandit::EndAnim, 1.0f);
+    Invoke(&Bandit::EndAnim, 1.0);
 
     Drawable* look = rend.Get();
     if (!look) {

@@ -62,8 +62,9 @@ void Spider::Shoot() {
     if (!cam) cam = Ref<ViewCamera>(Object().FindInChildren<ViewCamera>());
     ViewCamera* view = cam.Get();
     if (!view) return;
-    auto hit =
-        PhysicsWorld::Current().CastRay(view->ViewportPointToRay({0.5f, 0.5f, 0.0f}), MaxDistance);
+    // The eye is inside the player's own capsule: the web passes through it.
+    auto hit = PhysicsWorld::Current().CastRay(view->ViewportPointToRay({0.5f, 0.5f, 0.0f}),
+                                               MaxDistance, Object());
     if (!hit || !hit->volume) return;
     SceneObject& target = hit->volume->Object();
     if (target.HasTag("Building") || target.HasTag("Terrain") || target.HasTag("Road")) {
@@ -112,8 +113,11 @@ void Spider::Swing(const Vector3& point, const Vector3& normal, bool toGround) {
 }
 
 void Spider::CatchBandit(SceneObject& target, const Vector3& point) {
-    if (SoundPlayer* sounds = SoundPlayer::Instance.Get()) sounds->PlaySound(Bandit);
     silkline::Bandit* bandit = target.Find<silkline::Bandit>();
+    // A bandit is caught and paid for once: a web at him afterwards is spent as a miss is, or
+    // every further shot at the same figure would pay again.
+    if (bandit && bandit->IsCaught()) return;
+    if (SoundPlayer* sounds = SoundPlayer::Instance.Get()) sounds->PlaySound(Bandit);
     if (!bandit) {
         Log::Warning("'" + target.Name() + "' is tagged Bandit but is no bandit: nobody is caught");
         return;

@@ -17,8 +17,8 @@ namespace silkline {
 // The player of the web swing. A shot fires a web at the centre of the view, in the next physics
 // step: a building pulls the player to cling two units in front of it (no gravity, no walking),
 // the terrain or a road pulls the player close to the ground to walk on under stronger gravity,
-// and a bandit is caught and pays. The pull is the position tween on the player; the scene ends
-// the swing (EndTween) when the tween finishes.
+// and a bandit is caught and pays, once. The pull is the position tween on the player; the scene
+// ends the swing (EndTween) when the tween finishes.
 class Spider : public Component {
 public:
     static inline Static<Ref<Spider>> I;

@@ -11,7 +11,7 @@ namespace silkline {
 // ("game 1" portrait, "game" landscape), starts the load and sets the loading label counting.
 class LoadLevelOnClickAsync : public Component {
 public:
-    static constexpr float kOrientationWait = 0.1f;
+    static constexpr double kOrientationWait = 0.1;
 
     std::string levelName;
 

@@ -26,8 +26,8 @@ public:
     Ref<SceneObject> loadingScreen;
     Ref<Label> loadingLabel;
     std::string labelPerfix = "Loading";
-    // Real seconds between two label steps.
-    float labelUpdateTime = 1.0f;
+    // Real seconds between two label steps (a double, as the wait for it takes it).
+    double labelUpdateTime = 1.0;
     bool isShown = false;
 
 private:

@@ -33,7 +33,7 @@ private:
 
 public:
     static constexpr const char* kLevelKey = "level";
-    static constexpr float kOrientationWait = 0.1f;
+    static constexpr double kOrientationWait = 0.1;
 
     // With no items the carousel has nothing to switch, and both do nothing.
     void SwitchLeft();

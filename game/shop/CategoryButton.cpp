@@ -54,7 +54,7 @@ void CategoryButton::CloseSubmenu() {
 
 Routine CategoryButton::CloseSequence() {
     OnSubmenuClose.Raise();
-    float duration = 0.0f;
+    double duration = 0.0;
     if (PositionTween* slide = tween.Get()) {
         slide->PlayReverse();
         duration = slide->Duration();

@@ -9,7 +9,7 @@ namespace silkline {
 
 namespace {
 
-constexpr float kLifetimeAfterHit = 5.0f;
+constexpr double kLifetimeAfterHit = 5.0;
 
 bool IsPlayerOrTraffic(const Contact& contact) {
     return contact.otherTag == "Player" || contact.otherTag == "AICars";
@@ -28,13 +28,17 @@ void ActivateOnCollision::OnStarted() {
 }
 
 void ActivateOnCollision::OnTriggerEntered(const Contact& contact) {
+    // Only the proximity zone counts: the crate's own box also meets the zones of others (a
+    // car's wide sensor), which are no sign that anything came near.
+    SphereVolume* zone = triggerCol.Get();
+    if (!zone || contact.own.Get() != zone) return;
     if (!IsPlayerOrTraffic(contact)) return;
     if (SimulatedBody* body = rBody.Get()) {
         body->kinematic = false;
     } else {
         Log::Warning("The loose object '" + Object().Name() + "' has no body to release");
     }
-    if (SphereVolume* zone = triggerCol.Get()) GetRuntime().DestroyNow(*zone);
+    GetRuntime().DestroyNow(*zone);
 }
 
 void ActivateOnCollision::OnCollisionBegan(const Contact& contact) {

@@ -14,7 +14,8 @@
 namespace silkline {
 
 // A loose object (a crate, a bin) that rests, kinematic, until the player or a car of the
-// traffic comes within `triggerRadius`: then physics takes it over. When either of them strikes
+// traffic comes within `triggerRadius` (its proximity zone `triggerCol`, and no other trigger
+// its volumes meet): then physics takes it over. When either of them strikes
 // it, it sounds one of the hit clips under "HitClips", and five seconds of game time after the
 // first such hit it is gone (its `holder`, when it has one).
 class ActivateOnCollision : public Component, public ContactListener {

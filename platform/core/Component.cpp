@@ -49,7 +49,7 @@ bool Component::IsRoutineRunning(const RoutineHandle& handle) const {
     return GetRuntime().IsRoutineRunning(handle);
 }
 
-void Component::ScheduleInvoke(MethodKey key, std::function<void()> call, float seconds) {
+void Component::ScheduleInvoke(MethodKey key, std::function<void()> call, double seconds) {
     GetRuntime().ScheduleInvoke(*this, key, std::move(call), seconds);
 }
 

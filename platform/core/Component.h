@@ -66,7 +66,7 @@ public:
 
     // Calls an operation of this component after `seconds` of scaled game time.
     template <class T>
-    void Invoke(void (T::*operation)(), float seconds) {
+    void Invoke(void (T::*operation)(), double seconds) {
         static_assert(std::is_base_of_v<Component, T>);
         T* self = static_cast<T*>(this);
         ScheduleInvoke(
@@ -113,7 +113,7 @@ private:
     template <class>
     friend class detail::PooledComponent;
 
-    void ScheduleInvoke(MethodKey key, std::function<void()> call, float seconds);
+    void ScheduleInvoke(MethodKey key, std::function<void()> call, double seconds);
     void CancelInvokeKey(const MethodKey& key);
     bool IsInvokingKey(const MethodKey& key) const;
 

@@ -118,9 +118,11 @@ struct NextFrame {
 };
 
 // Resumes once this many seconds of scaled game time have passed; stands still at time scale 0.
+// Durations are doubles all the way to the deadline: a float's 0.1 is a little over 0.1, which
+// at 60 frames a second ends the wait a whole frame late.
 struct WaitSeconds {
-    explicit WaitSeconds(float seconds_) : seconds(seconds_) {}
-    float seconds;
+    explicit WaitSeconds(double seconds_) : seconds(seconds_) {}
+    double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         h.promise().wait = RoutineWait::ScaledSeconds;
@@ -132,8 +134,8 @@ struct WaitSeconds {
 
 // Resumes once this many seconds of unscaled time have passed, whatever the time scale.
 struct WaitRealSeconds {
-    explicit WaitRealSeconds(float seconds_) : seconds(seconds_) {}
-    float seconds;
+    explicit WaitRealSeconds(double seconds_) : seconds(seconds_) {}
+    double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const {
         h.promise().wait = RoutineWait::RealSeconds;

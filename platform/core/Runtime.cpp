@@ -322,9 +322,9 @@ SceneObject& Runtime::CloneTree(const SceneObject& original, SceneObject* parent
     return copy;
 }
 
-void Runtime::Destroy(SceneObject& object, float delaySeconds) {
+void Runtime::Destroy(SceneObject& object, double delaySeconds) {
     if (object.destroyed_) return;
-    if (delaySeconds > 0.0f) {
+    if (delaySeconds > 0.0) {
         timedDestroys_.push_back({{Ref<SceneObject>(object), {}}, scaledElapsed_ + delaySeconds});
         return;
     }
@@ -333,9 +333,9 @@ void Runtime::Destroy(SceneObject& object, float delaySeconds) {
     destroyRequests_.push_back({Ref<SceneObject>(object), {}});
 }
 
-void Runtime::Destroy(Component& component, float delaySeconds) {
+void Runtime::Destroy(Component& component, double delaySeconds) {
     if (component.destroyed_) return;
-    if (delaySeconds > 0.0f) {
+    if (delaySeconds > 0.0) {
         timedDestroys_.push_back({{{}, Ref<Component>(component)}, scaledElapsed_ + delaySeconds});
         return;
     }
@@ -625,9 +625,9 @@ void Runtime::BuildScene(const std::string& name) {
 // ---------------------------------------------------------------- delayed calls
 
 void Runtime::ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
-                             float seconds) {
+                             double seconds) {
     if (target.destroyed_) return;
-    delayedCalls_.Schedule(target, key, std::move(call), scaledElapsed_ + std::max(0.0f, seconds));
+    delayedCalls_.Schedule(target, key, std::move(call), scaledElapsed_ + std::max(0.0, seconds));
 }
 
 }  // namespace silkline

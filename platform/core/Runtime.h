@@ -92,14 +92,14 @@ public:
     Ref<SceneObject> Copy(const SceneObject& original, SceneObject* parent = nullptr);
     // Destroys the object and its children at the end of this frame, or after `delaySeconds` of
     // scaled time.
-    void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+    void Destroy(SceneObject& object, double delaySeconds = 0.0);
     // Destroys at once: disable and destroy calls run now, and every reference reads empty on
     // return.
     void DestroyNow(SceneObject& object);
     // A single component, leaving its object and the object's other components in place: at the
     // end of this frame (or after `delaySeconds` of scaled time) its disable and destroy calls
     // run, its routines and delayed calls stop, and references to it read empty.
-    void Destroy(Component& component, float delaySeconds = 0.0f);
+    void Destroy(Component& component, double delaySeconds = 0.0);
     void DestroyNow(Component& component);
 
     template <class T>
@@ -161,6 +161,9 @@ public:
     double Elapsed() const { return scaledElapsed_; }
     double UnscaledElapsed() const { return unscaledElapsed_; }
     uint64_t FrameCount() const { return frameCount_; }
+    // Counts every change of an object's local position, rotation, scale or parent: what mirrors
+    // poses (the physics world) can tell at a glance whether anything moved since it last looked.
+    uint64_t TransformChanges() const { return transformChanges_; }
 
     // ---- used by components
     RoutineScheduler& Routines() { return routines_; }
@@ -180,7 +183,7 @@ public:
     size_t RoutineCount() const { return routines_.Count(); }
     // Calls `call` after `seconds` of scaled time, unless the component is destroyed first.
     void ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
-                        float seconds);
+                        double seconds);
     void CancelInvoke(const Component& target, const MethodKey& key) {
         delayedCalls_.Cancel(target, key);
     }
@@ -272,6 +275,7 @@ private:
     double unscaledElapsed_ = 0.0;
     double physicsAccumulator_ = 0.0;
     uint64_t frameCount_ = 0;
+    uint64_t transformChanges_ = 0;
     bool inPhysicsStep_ = false;
     bool quitRequested_ = false;
 
@@ -337,10 +341,10 @@ inline SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr
 inline Ref<SceneObject> Spawn(const Template& recipe, SceneObject* parent = nullptr) {
     return Runtime::Current().Spawn(recipe, parent);
 }
-inline void Destroy(SceneObject& object, float delaySeconds = 0.0f) {
+inline void Destroy(SceneObject& object, double delaySeconds = 0.0) {
     Runtime::Current().Destroy(object, delaySeconds);
 }
-inline void Destroy(Component& component, float delaySeconds = 0.0f) {
+inline void Destroy(Component& component, double delaySeconds = 0.0) {
     Runtime::Current().Destroy(component, delaySeconds);
 }
 

@@ -60,6 +60,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         SetRotation(worldRotation);
         localScale_ = parent_ ? DivideComponents(worldScale, parent_->LossyScale()) : worldScale;
     }
+    // Kept or not, the world pose of the subtree may have changed.
+    Moved();
     runtime_->HierarchyChanged(*this, wasShown);
 }
 
@@ -102,6 +104,7 @@ Vector3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(const Vector3& position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    Moved();
 }
 
 Quaternion SceneObject::Rotation() const {
@@ -111,6 +114,11 @@ Quaternion SceneObject::Rotation() const {
 void SceneObject::SetRotation(const Quaternion& rotation) {
     localRotation_ =
         (parent_ ? parent_->Rotation().Inverse() * rotation.Normalized() : rotation).Normalized();
+    Moved();
+}
+
+void SceneObject::Moved() {
+    ++runtime_->transformChanges_;
 }
 
 Vector3 SceneObject::LossyScale() const {

@@ -57,11 +57,20 @@ public:
 
     // Transform: local values relative to the parent, world values in the scene.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position) {
+        localPosition_ = position;
+        Moved();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.Normalized(); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = rotation.Normalized();
+        Moved();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        Moved();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& degrees) {
         SetLocalRotation(Quaternion::Euler(degrees));
@@ -116,6 +125,8 @@ private:
     void FreeComponent(const ComponentType& type, void* memory);
     Component& Attach(Component& component, const ComponentType& type);
     void UpdateShownInHierarchy();
+    // Counts the move with the runtime (Runtime::TransformChanges).
+    void Moved();
 
     Runtime* runtime_;
     std::string name_;

@@ -216,7 +216,7 @@ struct PhysicsWorld::Impl {
         Vector3 normal;
     };
 
-    Impl() {
+    explicit Impl(const Runtime& owner) : runtime(owner) {
         dispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver,
                                                           &configuration);
@@ -533,6 +533,7 @@ struct PhysicsWorld::Impl {
     // and bodies, and objects that scripts moved.
     void Sync() {
         structureDirty = false;
+        movingStandalone.clear();
         std::map<uint64_t, std::vector<VolumeEntry*>> wantedChildren;
         for (auto& [serial, body] : bodies) {
             SimulatedBody* component = body->body.Get();
@@ -595,19 +596,10 @@ struct PhysicsWorld::Impl {
             }
             if (!entry.object || entry.motion != motion) {
                 if (entry.shape) BuildStandalone(entry, motion);
-                continue;
+            } else {
+                FollowObject(entry, *volume);
             }
-            // Standalone and built: follow the object if a script moved it.
-            Pose pose = VolumePose(*volume, entry.builtScale);
-            if (!(pose == entry.lastPose)) {
-                entry.lastPose = pose;
-                entry.object->setWorldTransform(TransformOf(pose) * entry.shapeOffset);
-                world->updateSingleAabb(entry.object.get());
-                if (entry.queryObject) {
-                    entry.queryObject->setWorldTransform(TransformOf(pose));
-                    world->updateSingleAabb(entry.queryObject.get());
-                }
-            }
+            if (entry.object && entry.motion != Motion::Fixed) movingStandalone.push_back(&entry);
         }
 
         for (auto& [serial, body] : bodies) {
@@ -645,6 +637,55 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A standalone volume, built: it follows its object if a script moved it.
+    void FollowObject(VolumeEntry& entry, const CollisionVolume& volume) {
+        Pose pose = VolumePose(volume, entry.builtScale);
+        if (pose == entry.lastPose) return;
+        entry.lastPose = pose;
+        entry.object->setWorldTransform(TransformOf(pose) * entry.shapeOffset);
+        world->updateSingleAabb(entry.object.get());
+        if (entry.queryObject) {
+            entry.queryObject->setWorldTransform(TransformOf(pose));
+            world->updateSingleAabb(entry.queryObject.get());
+        }
+    }
+
+    // Before a query: what moves (the bodies, and the volumes that ride on their objects) goes
+    // where its object stands now. Between two steps a walker or a pull moves the player's
+    // capsule, and a ray cast from inside it would otherwise meet it where the last step left
+    // it. Only when something moved since the last look; the next step then finds it in place.
+    void SyncMoved() {
+        // A full sync places the bodies too, but leaves Bullet's bounds of the kinematic ones to
+        // the step: the query needs them now.
+        const bool rebuilt = structureDirty;
+        if (rebuilt) Sync();
+        if (!rebuilt && runtime.TransformChanges() == seenTransformChanges) return;
+        for (auto& [serial, body] : bodies) {
+            SimulatedBody* component = body->body.Get();
+            if (!component || !body->rigid) continue;
+            const Pose pose = PoseOf(component->Object());
+            const bool moved = !(pose == body->pose);
+            if (!moved && !rebuilt) continue;
+            if (moved) {
+                // As the step's sync would: a kinematic body follows, a dynamic one is put there.
+                body->pose = pose;
+                body->rigid->setWorldTransform(TransformOf(pose));
+                if (!body->kinematic) {
+                    body->rigid->setInterpolationWorldTransform(body->rigid->getWorldTransform());
+                    body->rigid->activate(true);
+                }
+            }
+            world->updateSingleAabb(body->rigid.get());
+        }
+        if (!rebuilt) {
+            for (VolumeEntry* entry : movingStandalone) {
+                const CollisionVolume* volume = entry->volume.Get();
+                if (volume && entry->object) FollowObject(*entry, *volume);
+            }
+        }
+        seenTransformChanges = runtime.TransformChanges();
+    }
+
     void Step(float seconds) {
         Sync();
         world->stepSimulation(seconds, 0);
@@ -661,6 +702,8 @@ struct PhysicsWorld::Impl {
             object.SetRotation(FromBt(t.getRotation()));
             body->pose = PoseOf(object);
         }
+        // Everything stands where the world has it; what the listeners move counts again.
+        seenTransformChanges = runtime.TransformChanges();
 
         DeliverContacts(FindBeganContacts());
     }
@@ -717,14 +760,14 @@ struct PhysicsWorld::Impl {
             CollisionVolume* a = pair.a->volume.Get();
             CollisionVolume* b = pair.b->volume.Get();
             if (!a || !b) continue;
-            deliveries.push_back(
-                {Ref<SceneObject>(a->Object()),
-                 {Ref<CollisionVolume>(b), b->Object().Tag(), pair.point, pair.normal},
-                 pair.trigger});
-            deliveries.push_back(
-                {Ref<SceneObject>(b->Object()),
-                 {Ref<CollisionVolume>(a), a->Object().Tag(), pair.point, -pair.normal},
-                 pair.trigger});
+            deliveries.push_back({Ref<SceneObject>(a->Object()),
+                                  {Ref<CollisionVolume>(a), Ref<CollisionVolume>(b),
+                                   b->Object().Tag(), pair.point, pair.normal},
+                                  pair.trigger});
+            deliveries.push_back({Ref<SceneObject>(b->Object()),
+                                  {Ref<CollisionVolume>(b), Ref<CollisionVolume>(a),
+                                   a->Object().Tag(), pair.point, -pair.normal},
+                                  pair.trigger});
         }
         touchingBefore.clear();
         for (const auto& [key, pair] : now)
@@ -765,12 +808,15 @@ struct PhysicsWorld::Impl {
         btVector3 from, to;
         uint32_t layerMask = kAllLayers;
         bool includeTriggers = false;
+        // The caster, compared only.
+        const void* ignore = nullptr;
         VolumeEntry* hit = nullptr;
         btVector3 normal{0, 0, 0};
 
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             Side side = Side::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return side.known && !side.contactsOnly && (includeTriggers || !side.trigger);
+            return side.known && !side.contactsOnly && (includeTriggers || !side.trigger) &&
+                   (!ignore || side.owner != ignore);
         }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
@@ -933,8 +979,8 @@ struct PhysicsWorld::Impl {
     }
 
     std::optional<CastHit> CastRay(const Ray& ray, float maxDistance, uint32_t layerMask,
-                                   bool includeTriggers) {
-        if (structureDirty) Sync();
+                                   bool includeTriggers, const SceneObject* ignore) {
+        SyncMoved();
         if (!(maxDistance > 0.0f) || ray.direction.SqrMagnitude() < 1e-12f) return std::nullopt;
         const float distance = std::isfinite(maxDistance) ? maxDistance : 1e6f;
         const Vector3 direction = ray.direction.Normalized();
@@ -943,6 +989,7 @@ struct PhysicsWorld::Impl {
         callback.to = ToBt(ray.origin + direction * distance);
         callback.layerMask = layerMask;
         callback.includeTriggers = includeTriggers;
+        callback.ignore = ignore;
         const btVector3 delta = callback.to - callback.from;
         btVector3 inverse;
         for (int i = 0; i < 3; ++i)
@@ -1002,7 +1049,7 @@ struct PhysicsWorld::Impl {
 
     std::optional<CastHit> CastCapsule(const Vector3& from, const Vector3& to, float radius,
                                        float height, const SceneObject& ignore) {
-        if (structureDirty) Sync();
+        SyncMoved();
         const float length = Vector3::Distance(from, to);
         if (length < 1e-7f) return std::nullopt;
         btCapsuleShape capsule = MakeCapsule(radius, height);
@@ -1044,7 +1091,7 @@ struct PhysicsWorld::Impl {
 
     Vector3 SeparateCapsule(const Vector3& center, float radius, float height,
                             const SceneObject& ignore) {
-        if (structureDirty) Sync();
+        SyncMoved();
         btCapsuleShape capsule = MakeCapsule(radius, height);
         btCollisionObject probe;
         probe.setCollisionShape(&capsule);
@@ -1075,11 +1122,17 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack;
     uint64_t nextSerial = 1;
     bool structureDirty = false;
+
+    const Runtime& runtime;
+    // Standalone volumes of bodies' objects (triggers, meshes), found by the last full sync.
+    std::vector<VolumeEntry*> movingStandalone;
+    // The runtime's count of moves when the world last matched the objects.
+    uint64_t seenTransformChanges = 0;
 };
 
 // ---------------------------------------------------------------- the service
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_shared<Impl>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_shared<Impl>(runtime)) {
     runtime.SetPhysicsWorldStep([weak = std::weak_ptr<Impl>(impl_)](float seconds) {
         if (auto impl = weak.lock()) impl->Step(seconds);
     });
@@ -1109,7 +1162,13 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 
 std::optional<CastHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance, uint32_t layerMask,
                                              bool includeTriggers) {
-    return impl_->CastRay(ray, maxDistance, layerMask, includeTriggers);
+    return impl_->CastRay(ray, maxDistance, layerMask, includeTriggers, nullptr);
+}
+
+std::optional<CastHit> PhysicsWorld::CastRay(const Ray& ray, float maxDistance,
+                                             const SceneObject& ignore, uint32_t layerMask,
+                                             bool includeTriggers) {
+    return impl_->CastRay(ray, maxDistance, layerMask, includeTriggers, &ignore);
 }
 
 std::optional<CastHit> PhysicsWorld::CastCapsule(const Vector3& from, const Vector3& to,

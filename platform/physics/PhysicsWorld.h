@@ -47,9 +47,17 @@ public:
 
     // The first volume along the ray within `maxDistance` on the selected layers. Triggers are
     // invisible to rays unless asked for: they are zones, not surfaces, and a shot should pass
-    // through a fog bank it cannot see. Rays see the world as of its last step, plus whatever
-    // joined it since.
+    // through a fog bank it cannot see.
+    //
+    // Every query sees the bodies (kinematic or dynamic) and their volumes where their objects
+    // stand now, also when a script moved them after the last step, and whatever joined the
+    // world since. Fixed volumes that a script moves follow at the next step.
     std::optional<CastHit> CastRay(const Ray& ray, float maxDistance,
+                                   uint32_t layerMask = kDefaultRayLayers,
+                                   bool includeTriggers = false);
+    // The same, passing through the volumes of `ignore`: a ray cast from within its caster (a
+    // player's eye inside his capsule) must not stop at the caster.
+    std::optional<CastHit> CastRay(const Ray& ray, float maxDistance, const SceneObject& ignore,
                                    uint32_t layerMask = kDefaultRayLayers,
                                    bool includeTriggers = false);
 

@@ -62,7 +62,7 @@ void Tween::OnFrame() {
     const Runtime& runtime = GetRuntime();
     double dt = ignoreTimeScale ? runtime.UnscaledDelta() : runtime.Delta();
     double direction = forward_ ? 1.0 : -1.0;
-    if (duration > 0.0f && std::isfinite(duration)) {
+    if (duration > 0.0 && std::isfinite(duration)) {
         factor_ += direction * dt / duration;
     } else {
         factor_ = forward_ ? 1.0 : 0.0;

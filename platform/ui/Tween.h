@@ -16,8 +16,9 @@ namespace silkline {
 // it on in its current direction (a tween already at its end stays there).
 class Tween : public Component {
 public:
-    // Seconds from start to end; 0 or less jumps to the end in one frame.
-    float duration = 1.0f;
+    // Seconds from start to end; 0 or less jumps to the end in one frame. A double, as every
+    // duration is: callers wait it out in routines.
+    double duration = 1.0;
     // Maps the factor (0..1) to the blend between the start and the end value.
     KeyframeCurve curve;
     // Real time by default: tweens slide and fade menus, which must keep moving while the game
@@ -33,7 +34,7 @@ public:
     // Back to factor 0 with the start value applied at once, and stopped.
     void ResetToBeginning();
 
-    float Duration() const { return duration; }
+    double Duration() const { return duration; }
     bool IsPlaying() const;
     bool IsForward() const { return forward_; }
     float Factor() const { return static_cast<float>(factor_); }

@@ -22,8 +22,8 @@
 #include "platform/render/ImageFile.h"
 #include "platform/render/ViewCamera.h"
 #include "platform/screen/DeviceScreen.h"
+#include "platform/sensors/DeviceGyroscope.h"
 #include "platform/sensors/Gyroscope.h"
-#include "platform/sensors/SdlGyroscope.h"
 #include "platform/sensors/SimulatedPhone.h"
 #include "platform/ui/CanvasLayout.h"
 #include "platform/viewer/GazeInputSystem.h"
@@ -411,7 +411,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const Options& op
     state->debugPanel = panel.get();
     DebugPanel::Of(runtime).SetBackend(std::move(panel));
     // A real gyroscope when SDL finds one; otherwise the mouse's right button turns a phone.
-    if (std::unique_ptr<SdlGyroscope> gyroscope = SdlGyroscope::Open()) {
+    if (std::unique_ptr<DeviceGyroscope> gyroscope = DeviceGyroscope::Open()) {
         Log::Info("Gyroscope: " + gyroscope->Name());
         Gyroscope::Install(runtime, std::move(gyroscope));
     } else {

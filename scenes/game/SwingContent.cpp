@@ -60,6 +60,7 @@ struct Rig {
     Ref<SceneObject> webStart;
     Ref<SceneObject> viewerControls;
     Ref<SceneObject> viewerHud;
+    Ref<SceneObject> viewerBack;
     Ref<SuitDresser> suit;
 };
 
@@ -140,8 +141,11 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
     spider.From = nozzle;
     spider.anim = recoil;
 
-    // The viewer's controls: the reticle straight ahead fires, the move button below the view
-    // (held level) walks while it is pressed.
+    // The viewer's controls: the reticle straight ahead fires; below the view, held level and
+    // turning with the head's heading only, so that looking down reaches them, the move button
+    // walks while it is pressed, and further down the way back leads back to the flight (the
+    // screen's own is out of the gaze's reach). Both sit on the view's middle line: the head
+    // cannot turn towards anything off it, which turns along.
     SceneObject& viewerControls = runtime.CreateObject("Viewer controls", &head);
     viewerControls.Hide();
     rig.viewerControls = viewerControls;
@@ -149,14 +153,23 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
                                        0.3f, 0.3f, "swing_crosshair");
     reticle.Add<Button>();
     content.viewerFire = reticle;
-    SceneObject& hud = runtime.CreateObject("Viewer HUD", &head);
-    hud.Add<HelpRotation>().target = head;
+    SceneObject& hud = runtime.CreateObject("Viewer HUD", &player);
+    hud.SetLocalPosition(head.LocalPosition());
+    HelpRotation& level = hud.Add<HelpRotation>();
+    level.target = head;
+    level.direction = {0.0f, 1.0f, 0.0f};
     rig.viewerHud = hud;
     SceneObject& move =
         GazeControl(runtime, "Move button", hud, {0.0f, -0.9f, 2.0f}, 0.4f, 0.2f, "swing_move");
     move.Add<PointerEvents>();
     move.Hide();
     content.viewerMove = move;
+    SceneObject& back =
+        GazeControl(runtime, "Back", hud, {0.0f, -1.45f, 1.75f}, 0.3f, 0.3f, "button_back");
+    back.Add<LoadLevelOnClickAsync>().levelName = kLandscapeSceneName;
+    back.Hide();
+    rig.viewerBack = back;
+    content.viewerBack = back;
     return rig;
 }
 
@@ -290,6 +303,7 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     // ---- the way in from the flight's screens, and what the swing takes over from it
     launcher.manager = manager;
     launcher.viewer = content.viewer;
+    launcher.viewerBack = rig.viewerBack;
     launcher.city = world;
     launcher.ui = ui;
     launcher.modePanel = modePanel;

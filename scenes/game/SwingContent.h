@@ -54,6 +54,8 @@ struct SwingContent {
     Ref<SceneObject> fireButton;
     Ref<SceneObject> viewerFire;
     Ref<SceneObject> viewerMove;
+    // The viewer's way back to the flight, beside the move button.
+    Ref<SceneObject> viewerBack;
     Ref<GazeInputSystem> gaze;
     // Back to the flight's screens (the scene reloads): from the swing, and from its mode
     // choice for a player who would rather not swing after all.

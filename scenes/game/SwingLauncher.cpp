@@ -41,6 +41,7 @@ void SwingLauncher::ChooseCardboard() {
     manager->EnableSelectedManagementType();
     // The move control is the viewer's way to walk; the flight shows its own at take-off.
     if (manager->cardboardMoveButton) manager->cardboardMoveButton->Show();
+    if (viewerBack) viewerBack->Show();
     Begin(true);
 }
 

@@ -23,6 +23,8 @@ class SwingLauncher : public Component {
 public:
     Ref<ManagementControl> manager;
     Ref<StereoViewer> viewer;
+    // The way back that the viewer's gaze reaches, shown with the viewer.
+    Ref<SceneObject> viewerBack;
     Ref<SceneObject> city;
     Ref<SceneObject> ui;
     Ref<SceneObject> modePanel;

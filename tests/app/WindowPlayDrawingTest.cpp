@@ -21,6 +21,7 @@
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/WebShooterContent.h"
+#include "tests/app/WindowInput.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -65,39 +66,9 @@ protected:
         PlatformTest::TearDown();
     }
 
-    static void Push(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
-    // A click with the mouse at the middle of the control as it is drawn now.
-    void Click(const SceneObject& control) {
-        CanvasLayout layout = CanvasLayout::Build(runtime(), kWidth, kHeight);
-        for (const auto& item : layout.Items()) {
-            if (item.object.Get() != &control) continue;
-            ClickAt(static_cast<int>(item.centreX), static_cast<int>(item.centreY));
-            return;
-        }
-        ADD_FAILURE() << control.Name() << " is not on screen";
-    }
-    void ClickAt(int x, int y) {
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
-        host->RunFrames(1);
-        Push(SDL_MOUSEBUTTONUP, x, y);
-        host->RunFrames(2);
-    }
-    void Key(SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-        event.type = SDL_KEYUP;
-        SDL_PushEvent(&event);
-        host->RunFrames(1);
-    }
+    void Click(const SceneObject& control) { WindowInput(runtime(), *host).Click(control); }
+    void ClickAt(int x, int y) { WindowInput(runtime(), *host).ClickAt(x, y); }
+    void Key(SDL_Keycode key) { WindowInput(runtime(), *host).Key(key); }
     bool Charged(const ButtonsScript& button) {
         return CanvasLayout::Build(runtime(), kWidth, kHeight).TouchTarget(-1.0f, -1.0f).Get() ==
                    nullptr &&

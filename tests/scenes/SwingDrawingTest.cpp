@@ -197,6 +197,18 @@ TEST_F(SwingDrawingTest, InTheViewerEachEyeSeesTheStreetAndTheReticle) {
         const Colour sky = At(eye, 0.2f);
         EXPECT_TRUE(sky.b > sky.r && sky.b > 0.4f) << "sky " << Describe(sky);
     }
+
+    // Looking down a third of a right angle: the green move button above the reticle, the blue
+    // way back just below it, in the middle of each eye's view.
+    Gyroscope::Current().Scripted()->SetAttitude(Quaternion::AngleAxis(58.0f, Vector3::Right()));
+    RunFor(0.5);
+    Take("viewer_down", 2);
+    auto green = [](const Colour& c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
+    auto blue = [](const Colour& c) { return c.b > c.r + 0.3f && c.b > c.g + 0.1f; };
+    for (float eye : {0.25f, 0.75f}) {
+        EXPECT_GT(Count(eye - 0.04f, 0.34f, eye + 0.04f, 0.44f, green), 40) << "eye at " << eye;
+        EXPECT_GT(Count(eye - 0.04f, 0.54f, eye + 0.04f, 0.64f, blue), 40) << "eye at " << eye;
+    }
 }
 
 }  // namespace

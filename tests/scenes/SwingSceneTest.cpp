@@ -12,6 +12,8 @@
 #include "platform/core/FrameTime.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/render/SceneFog.h"
+#include "platform/sensors/Gyroscope.h"
+#include "platform/sensors/ScriptedGyroscope.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
 #include "scenes/game/FlightContent.h"
@@ -76,6 +78,7 @@ TEST_F(SwingSceneTest, TheWayInHidesTheFlightAndTheSwingsControlsTakeOver) {
         EXPECT_TRUE(control->IsShown()) << control->Name();
     }
     EXPECT_FALSE(swing.viewerFire->IsShown());
+    EXPECT_FALSE(swing.viewerBack->IsShown());
     EXPECT_EQ(swing.controls->typeManagementControl, TypeOfManagementControl::Touch);
     EXPECT_EQ(swing.balanceLabel->Text(), std::to_string(Balance()));
 }
@@ -201,6 +204,40 @@ TEST_F(SwingSceneTest, FromTheHubTheControlChoiceLeadsInAndTheViewerFiresAndWalk
     Step();
     EXPECT_EQ(swing.controls->cardboardVerticalInput, 0.0f);
     EXPECT_GT(Vector3::Distance(start, swing.player->Position()), 1.5f);
+}
+
+// In the viewer the screen is out of reach: the gaze and the viewer's one button are all a
+// player has. Looking down finds the move button and, further down, the way back, at any
+// heading; the way back leads to the flight's carousel, as the screen's does.
+TEST_F(SwingSceneTest, InTheViewerLookingDownReachesTheMoveButtonAndTheWayBack) {
+    SwingContent swing = Load();
+    Tap(swing.carouselEntry);
+    EXPECT_FALSE(swing.viewerBack->IsShown()) << "not before the viewer's mode is chosen";
+    Tap(swing.cardboardButton);
+    ASSERT_TRUE(swing.viewerBack->IsShown());
+    ScriptedGyroscope& phone = *Gyroscope::Current().Scripted();
+    // Down by `pitch` degrees, turned left by `heading`.
+    auto lookDown = [&](float pitch, float heading) {
+        phone.SetAttitude(Quaternion::AngleAxis(heading, Vector3::Forward()) *
+                          Quaternion::AngleAxis(90.0f - pitch, Vector3::Right()));
+        RunFor(0.1);
+        return swing.gaze->Target();
+    };
+    for (float heading : {0.0f, 70.0f, -150.0f}) {
+        SCOPED_TRACE(heading);
+        EXPECT_TRUE(lookDown(0.0f, heading) == swing.viewerFire);
+        EXPECT_TRUE(lookDown(24.0f, heading) == swing.viewerMove);
+        EXPECT_TRUE(lookDown(40.0f, heading) == swing.viewerBack);
+    }
+
+    swing.gaze->Trigger(true);
+    Step();
+    swing.gaze->Trigger(false);
+    RunFor(0.25);  // the screen is turned to landscape first, in real time
+    WaitForScene(kGameScene);
+    const FlightContent flight = Find<FlightContent>();
+    EXPECT_TRUE(flight.select->selectContainer->IsShown()) << "back on the carousel";
+    EXPECT_FALSE(Find<SwingContent>().player->IsShown());
 }
 
 TEST_F(SwingSceneTest, AfterTheFlightTheGameOverPanelLeadsIn) {

@@ -25,7 +25,7 @@ protected:
 };
 
 // The walk as `silkline --headless` plays it, at 60 frames a second: each time is the first
-// frame at or after it is due.
+// frame at or after it is due, a tenth of a second six frames.
 TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
     SettingsStore::Install(runtime(), std::make_unique<SqliteStore>(data.Path() / "settings.db"));
     // An earlier run's video unlocked the second level.
@@ -44,16 +44,16 @@ TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
                                 "Web-shooter: level 2 open, in the classic look\n"));
     EXPECT_THAT(text, HasSubstr("Hub: back to the selection, showing Level 2\n"
                                 "Hub: time scale 0, Play in 3D with index 1\n"
-                                "Play in 3D: the screen turns to landscape at 0.12 s\n"
-                                "Play in 3D: \"game 1\" gives way, a load begins at 0.23 s\n"
-                                "Play in 3D: the overlay reads \"Loading\" at 0.25 s\n"
-                                "Play in 3D: the overlay reads \"Loading.\" at 1.23 s\n"
-                                "Play in 3D: the overlay hides at 1.75 s\n"
-                                "Play in 3D: in \"game\" (landscape) at 1.77 s\n"
+                                "Play in 3D: the screen turns to landscape at 0.10 s\n"
+                                "Play in 3D: \"game 1\" gives way, a load begins at 0.20 s\n"
+                                "Play in 3D: the overlay reads \"Loading\" at 0.22 s\n"
+                                "Play in 3D: the overlay reads \"Loading.\" at 1.20 s\n"
+                                "Play in 3D: the overlay hides at 1.72 s\n"
+                                "Play in 3D: in \"game\" (landscape) at 1.73 s\n"
                                 "Game: the flight asks how to look around, carrying index 1\n"
-                                "Back: the screen turns to portrait at 0.12 s\n"))
+                                "Back: the screen turns to portrait at 0.10 s\n"))
         << text;
-    EXPECT_THAT(text, HasSubstr("Back: in \"game 1\" (portrait) at 1.77 s\n"
+    EXPECT_THAT(text, HasSubstr("Back: in \"game 1\" (portrait) at 1.73 s\n"
                                 "Hub: back on the selection, showing Level 1\n"))
         << text;
 }

@@ -38,6 +38,15 @@ TEST_F(BanditTest, EndAnimComesOneSecondOfGameTimeLaterAndEndsTheSwing) {
     EXPECT_FALSE(Line().IsShown());
 }
 
+TEST_F(BanditTest, ASecondCatchOfTheSameBanditDoesNothing) {
+    bandit->Catch();
+    RunFor(0.5);
+    bandit->Catch();
+    EXPECT_EQ(bandit->Anim->TimesTriggered("Catch"), 1);
+    RunFor(0.5 + 1e-3);
+    EXPECT_FALSE(bandit->IsInvoking(&Bandit::EndAnim)) << "his end is not put off";
+}
+
 TEST_F(BanditTest, WithoutAnimationOrRendererTheCatchStillEndsTheSwing) {
     bandit->Anim = Ref<PoseStateMachine>();
     bandit->rend = Ref<Drawable>();

@@ -103,6 +103,40 @@ TEST_F(SpiderTest, AWebAtABanditCatchesHimPaysAndShowsTheLineForOneSecond) {
     EXPECT_FALSE(Line().IsShown());
 }
 
+// Once caught, a bandit is no target: a web at him is spent as a miss is (its sound and the
+// hand's trigger, nothing else), however often he is shot, while the next bandit still pays.
+TEST_F(SpiderTest, ACaughtBanditPaysOnceAndAWebAtHimAfterwardsIsSpent) {
+    Aim({-20.0f, 1.5f, 40.0f}, {-20.0f, 0.9f, 60.0f});
+    spider->Fire();
+    PhysicsStep();
+    ASSERT_EQ(Balance(), 10 + 100);
+    RunFor(1.1);
+    ASSERT_FALSE(Line().IsShown());
+
+    for (int shot = 0; shot < 4; ++shot) {
+        spider->Fire();
+        PhysicsStep();
+        EXPECT_FALSE(Line().IsShown()) << "shot " << shot;
+        RunFor(0.5);
+    }
+    EXPECT_EQ(Balance(), 10 + 100);
+    EXPECT_EQ(store().GetInt("shopcurrency"), 10 + 100);
+    EXPECT_EQ(PlayedClips(),
+              (std::vector<std::string>{"web", "caught", "web", "web", "web", "web"}));
+    EXPECT_EQ(spider->anim->TimesTriggered("Fire"), 5);
+    EXPECT_EQ(bandit->Anim->TimesTriggered("Catch"), 1);
+    EXPECT_FALSE(bandit->IsInvoking(&Bandit::EndAnim));
+    EXPECT_FALSE(spider->IsFlying());
+    EXPECT_TRUE(bandit->IsCaught());
+    EXPECT_FALSE(otherBandit->IsCaught());
+
+    Aim({-30.0f, 1.5f, 40.0f}, {-30.0f, 0.9f, 60.0f});
+    spider->Fire();
+    PhysicsStep();
+    EXPECT_EQ(Balance(), 10 + 200);
+    EXPECT_TRUE(Line().IsShown());
+}
+
 TEST_F(SpiderTest, TheWebObjectRunsATenthAheadOfThePull) {
     tween->duration = 1000.0f;  // progress stays near 0 over the first steps
     Aim({10.0f, 5.0f, 40.0f}, {10.0f, 5.0f, 20.0f});
@@ -175,6 +209,29 @@ TEST_F(SpiderTest, ANewShotDuringASwingStartsFromWhereThePlayerIs) {
     EXPECT_TRUE(spider->IsFlying());
     ExpectNear(tween->from, halfWay, 0.2f);
     EXPECT_TRUE(net->toGround);
+}
+
+// Mid-pull the player turns round and fires back the way he came: the web goes past his own
+// capsule to the tower behind. A quick pull moves him well over his capsule's width in a frame.
+TEST_F(SpiderTest, AWebFiredBackAlongAPullGoesPastThePlayersOwnCapsule) {
+    SceneObject& behind = runtime().CreateObject("tower behind");
+    behind.SetTag("Building");
+    behind.SetPosition({10.0f, 50.0f, 80.0f});  // its face at z = 70, facing -z
+    behind.Add<BoxVolume>().size = {40.0f, 100.0f, 20.0f};
+    tween->duration = 0.25f;
+    Aim({10.0f, 5.0f, 40.0f}, {10.0f, 5.0f, 20.0f});
+    spider->Fire();
+    PhysicsStep();
+    RunFor(0.1, FrameTime::kPhysicsStep);
+    ASSERT_TRUE(spider->IsFlying());
+    ASSERT_LT(player->Position().z, 34.0f);
+
+    camera->SetRotation(Quaternion::LookRotation({0.0f, 0.0f, 1.0f}));
+    spider->Fire();
+    PhysicsStep();
+    ExpectNear(net->to, {10.0f, 5.0f, 70.0f});
+    ExpectNear(tween->to, {10.0f, 5.0f, 68.0f});
+    EXPECT_TRUE(spider->IsFlying());
 }
 
 TEST_F(SpiderTest, ATheViewersFireActionFiresTheWeb) {

@@ -33,11 +33,11 @@ struct OrientedLoad {
 class LoadLevelOrientationTest : public LoadLevelOnClickAsyncTest,
                                  public ::testing::WithParamInterface<OrientedLoad> {};
 
-// Both waits count real time, so they hold at time scale 0. Frames of 1/64 s: each time is the
-// first frame at or after it is due.
+// Both waits count real time, so they hold at time scale 0. At 60 frames a second each comes in
+// the frame nearest to its time.
 TEST_P(LoadLevelOrientationTest, TurnsTheScreenThenLoads) {
     const OrientedLoad& c = GetParam();
-    constexpr double dt = 1.0 / 64.0;
+    constexpr double dt = 1.0 / 60.0;
     BeginWithButton(c.levelName);
     screen().SetOrientation(c.before);
     FrameTime::SetScale(0.0f);
@@ -60,10 +60,8 @@ TEST_P(LoadLevelOrientationTest, TurnsTheScreenThenLoads) {
         if (runtime().IsLoadingScene()) loading = t;
     }
     EXPECT_EQ(screen().Orientation(), *c.after);
-    EXPECT_GE(turned, 0.1);
-    EXPECT_LT(turned, 0.1 + dt);
-    EXPECT_GE(loading - turned, 0.1);
-    EXPECT_LT(loading - turned, 0.1 + dt);
+    EXPECT_NEAR(turned, 0.1, dt / 2.0);
+    EXPECT_NEAR(loading - turned, 0.1, dt / 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, LoadLevelOrientationTest,

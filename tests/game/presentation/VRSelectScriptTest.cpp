@@ -186,9 +186,10 @@ TEST_F(VRSelectScriptTest, PlayOpensTheShownLevelInPlace) {
 }
 
 // At time scale 0: the index is on the carrier at once, the screen turns after 0.1 s of real
-// time and "game" loads 0.1 s after that, with the label counting.
+// time and "game" loads 0.1 s after that, with the label counting; at 60 frames a second each
+// in the frame nearest to its time.
 TEST_F(VRSelectScriptTest, PlayIn3DCarriesTheIndexAndLoadsInLandscape) {
-    constexpr double dt = 1.0 / 64.0;
+    constexpr double dt = 1.0 / 60.0;
     BeginHub();
     FrameTime::SetScale(0.0f);
     selection->SwitchRight();
@@ -207,10 +208,8 @@ TEST_F(VRSelectScriptTest, PlayIn3DCarriesTheIndexAndLoadsInLandscape) {
             turned = FrameTime::UnscaledElapsed() - started;
     }
     const double loading = FrameTime::UnscaledElapsed() - started;
-    EXPECT_GE(turned, 0.1);
-    EXPECT_LT(turned, 0.1 + dt);
-    EXPECT_GE(loading - turned, 0.1);
-    EXPECT_LT(loading - turned, 0.1 + dt);
+    EXPECT_NEAR(turned, 0.1, dt / 2.0);
+    EXPECT_NEAR(loading - turned, 0.1, dt / 2.0);
     EXPECT_FALSE(screen().IsPortrait());
     EXPECT_TRUE(selection->IsLoading());
 

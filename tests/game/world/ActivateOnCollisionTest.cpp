@@ -104,6 +104,24 @@ TEST_F(ActivateOnCollisionTest, OthersLeaveItAlone) {
     EXPECT_TRUE(crate->triggerCol);
 }
 
+// A car's wide sensor zone (a trigger of its own) reaches the crate's box long before the car
+// itself comes near: only the crate's own proximity zone releases it.
+TEST_F(ActivateOnCollisionTest, OnlyItsOwnZoneReleasesIt) {
+    Build(true);
+    SceneObject& car = Mover("car", "AICars", {12.0f, 0.9f, 0.0f});
+    auto& sensor = car.Add<SphereVolume>();
+    sensor.trigger = true;
+    sensor.radius = 8.0f;
+    MoveTo(car, {7.0f, 0.9f, 0.0f});  // the sensor takes in the crate, the car is 7 m away
+    RunFor(0.5);
+    EXPECT_TRUE(Body().kinematic);
+    EXPECT_TRUE(crate->triggerCol);
+
+    MoveTo(car, {1.6f, 0.9f, 0.0f});
+    EXPECT_FALSE(Body().kinematic);
+    EXPECT_FALSE(crate->triggerCol);
+}
+
 TEST_F(ActivateOnCollisionTest, WithoutClipsItHitsSilentlyButStillFallsAndGoes) {
     Build(false);
     EXPECT_TRUE(crate->hitClips.empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/PlatformTest.h"
 
@@ -55,6 +57,17 @@ public:
         co_await WaitUntil([missing] { return missing->IsShown(); });
         journal->push_back("never");
     }
+    Routine ScaledFor(double seconds) {
+        co_await WaitSeconds(seconds);
+        Done();
+    }
+    Routine RealFor(double seconds) {
+        co_await WaitRealSeconds(seconds);
+        Done();
+    }
+    void Done() { doneAt = FrameTime::UnscaledElapsed(); }
+    double doneAt = -1.0;
+
     Routine Load(std::string scene) {
         auto load = GetRuntime().LoadSceneAsync(scene);
         co_await WaitForLoad{load};
@@ -92,6 +105,46 @@ TEST_F(RoutineSchedulerTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoN
     runtime().SetTimeScale(2.0f);
     RunFor(0.5, 0.1);
     EXPECT_THAT(journal, ElementsAre("real at 10", "scaled at 25"));
+}
+
+struct TenthWait {
+    const char* name;
+    std::function<void(Worker&)> start;
+};
+
+// Every kind of wait for 0.1 s, at 60 frames a second, ends in the frame nearest to 0.1 s: the
+// tenth stays a tenth on its way to the deadline (a float's 0.1 is a little more, and would
+// cost a whole frame more).
+TEST_F(RoutineSchedulerTest, WaitsOfATenthAt60FramesASecondEndWithinHalfAFrameOfIt) {
+    constexpr double kWait = 0.1;
+    constexpr double kFrame60 = 1.0 / 60.0;
+    const TenthWait cases[] = {
+        {"scaled seconds", [](Worker& w) { w.StartRoutine(w.ScaledFor(kWait)); }},
+        {"real seconds", [](Worker& w) { w.StartRoutine(w.RealFor(kWait)); }},
+        {"delayed call", [](Worker& w) { w.Invoke(&Worker::Done, kWait); }},
+        {"timed destroy",
+         [](Worker& w) {
+             struct Goodbye : Component {
+                 Worker* worker = nullptr;
+                 void OnDestroyed() override { worker->Done(); }
+             };
+             SceneObject& doomed = w.GetRuntime().CreateObject("doomed");
+             doomed.Add<Goodbye>().worker = &w;
+             w.GetRuntime().Destroy(doomed, kWait);
+         }},
+    };
+    for (const TenthWait& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Worker& worker = MakeWorker();
+        for (int i = 0; i < 7; ++i)  // anywhere in the clock's run, not only at 0
+            Step(kFrame60);
+        const double start = FrameTime::UnscaledElapsed();
+        c.start(worker);
+        while (worker.doneAt < 0.0 && FrameTime::UnscaledElapsed() - start < 1.0)
+            Step(kFrame60);
+        EXPECT_NEAR(worker.doneAt - start, kWait, kFrame60 / 2.0);
+    }
 }
 
 TEST_F(RoutineSchedulerTest, RoutinesStopByHandleByNameAndWithTheirObject) {

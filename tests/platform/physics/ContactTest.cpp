@@ -87,6 +87,9 @@ TEST_F(ContactTest, ACollisionBeginsWhenADynamicBodyLandsAndIsToldAtTheEndOfThat
     EXPECT_NEAR(landing.heightWhenTold, 0.5f, 0.05f);
     EXPECT_NEAR(recorder.contacts[0].normal.y, 1.0f, 1e-3f);  // from the floor towards the crate
     EXPECT_NEAR(recorder.contacts[0].point.y, 0.0f, 0.02f);
+    EXPECT_EQ(recorder.contacts[0].own.Get(), crate.Find<BoxVolume>());
+    EXPECT_EQ(recorder.contacts[0].other.Get(), floor.Find<PlaneVolume>());
+    EXPECT_EQ(floor.Find<ContactRecorder>()->contacts[0].own.Get(), floor.Find<PlaneVolume>());
 }
 
 TEST_F(ContactTest, KinematicAndFixedSolidsDoNotCollide) {

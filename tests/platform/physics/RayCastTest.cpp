@@ -241,6 +241,72 @@ TEST_F(RayCastTest, ABodysVolumeIsHitWhereThePhysicsStepLeftIt) {
     EXPECT_NEAR(hit->point.z, 9.5f, 0.02f);
 }
 
+// A ray cast from a walker's eye starts inside his own capsule, and may run back through it.
+TEST_F(RayCastTest, TheCastersOwnVolumesAreNotHit) {
+    SceneObject& walker = runtime().CreateObject("walker");
+    walker.SetPosition({0, 0, 2});
+    walker.Add<CapsuleVolume>().height = 2.0f;
+    walker.Add<SimulatedBody>().kinematic = true;
+    Box("wall", {0, 0, 10});
+    Step();
+    for (const Vector3 eye : {Vector3(0, 0.25f, 2), Vector3(0, 0.25f, 0)}) {
+        auto hit = World().CastRay(Ray(eye, {0, 0, 1}), 100.0f, walker);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->volume->Object().Name(), "wall");
+        EXPECT_NEAR(hit->point.z, 9.5f, kNear);
+    }
+    auto plain = World().CastRay(Ray({0, 0.25f, 0}, {0, 0, 1}), 100.0f);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(&plain->volume->Object(), &walker) << "anyone else's ray meets him";
+}
+
+struct MovedSinceTheStep {
+    const char* name;
+    // Adds what is moved: a kinematic or dynamic body's box, or a zone on a body's object.
+    std::function<void(SceneObject&)> add;
+    bool trigger;
+    // A walker's sweep stops at it (a solid that it cannot push).
+    bool stopsSweeps;
+};
+
+// Moved by a script after the last step (a walker, a pull, a teleport), a body is met where it
+// stands now, by rays and by sweeps, and no longer where it stood.
+TEST_F(RayCastTest, QueriesMeetABodyWhereItsObjectStandsNow) {
+    const MovedSinceTheStep cases[] = {
+        {"kinematic", [](SceneObject& o) { o.Add<SimulatedBody>().kinematic = true; }, false, true},
+        {"dynamic", [](SceneObject& o) { o.Add<SimulatedBody>().useGravity = false; }, false,
+         false},
+        {"zone of a body",
+         [](SceneObject& o) {
+             o.Find<BoxVolume>()->trigger = true;
+             o.Add<SimulatedBody>().kinematic = true;
+         },
+         true, false},
+    };
+    for (const MovedSinceTheStep& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        SceneObject& mover = Box("mover", {0, 0, 10});
+        c.add(mover);
+        Step(FrameTime::kPhysicsStep);
+        mover.SetPosition({0, 0, 30});
+        const uint32_t layers = PhysicsWorld::kDefaultRayLayers;
+        auto ahead = World().CastRay(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, layers, c.trigger);
+        ASSERT_TRUE(ahead);
+        EXPECT_NEAR(ahead->point.z, 29.5f, kNear);
+        EXPECT_FALSE(World().CastRay(Ray({0, 0, 0}, {0, 0, 1}), 20.0f, layers, c.trigger));
+        // Moved again, between two queries: the last place counts.
+        mover.SetPosition({0, 0, 12});
+        EXPECT_NEAR(World().CastRay(Ray({0, 0, 0}, {0, 0, 1}), 100.0f, layers, c.trigger)->point.z,
+                    11.5f, kNear);
+        if (!c.stopsSweeps) continue;
+        SceneObject& walker = runtime().CreateObject("walker");
+        auto swept = World().CastCapsule({0, 0, 0}, {0, 0, 40}, 0.3f, 1.0f, walker);
+        ASSERT_TRUE(swept);
+        EXPECT_NEAR(swept->distance, 11.2f, 0.01f);
+    }
+}
+
 TEST_F(RayCastTest, ABodyOfTwoVolumesTellsWhichOneWasHit) {
     SceneObject& bandit = runtime().CreateObject("bandit");
     bandit.SetPosition({0, 0, 10});
