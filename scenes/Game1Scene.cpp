@@ -17,8 +17,10 @@ void RegisterGame1Scene(Runtime& runtime) {
         const AdsContent ads = BuildAdsContent(rt);
         const EconomyContent economy = BuildEconomyContent(rt);
         const WebShooterContent webShooter = BuildWebShooterContent(rt);
-        // The selection opens the web-shooter's levels and shows its screen as the game panel.
-        const LevelSelectionContent hub = BuildLevelSelectionContent(rt, webShooter);
+        // The selection opens the web-shooter's levels and shows its screen as the game panel;
+        // its levels' locks join the economy's registry.
+        const LevelSelectionContent hub =
+            BuildLevelSelectionContent(rt, webShooter, economy.controller.Get());
         // After the economy: the shop's keys take the numbers its controller gives. After the
         // hub too, so that its panel lies over it.
         ShopContent shop;

@@ -15,6 +15,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
 
 namespace silkline {
 
@@ -60,30 +61,39 @@ std::string BannerState(Runtime& runtime) {
     return banner->shown ? "showing at the bottom" : "hidden";
 }
 
-// The first level tile that a player would see locked: its own lock overlay is up.
-const EconomyContent::Tile* FirstLockedLevel(const EconomyContent& economy) {
-    for (const EconomyContent::Tile& tile : economy.levelTiles) {
-        if (tile.item && tile.item->typeLock == TypeOfLock::Simple && !tile.item->available &&
-            tile.lock && tile.lock->IsShown()) {
-            return &tile;
-        }
+// The first level of the hub's carousel that is still locked, or -1.
+int FirstLockedLevel(const LevelSelectionContent& hub) {
+    for (size_t i = 0; i < hub.levels.size(); ++i) {
+        const LockItem* item = hub.levels[i].item.Get();
+        if (item && !item->available) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
-void UnlockByVideo(AutoplayDriver& driver, const EconomyContent& economy) {
+// "Play" on the first locked level: its lock dialog opens, a rewarded video unlocks it, and the
+// level starts once the video is over.
+void UnlockByVideo(AutoplayDriver& driver, const EconomyContent& economy,
+                   const std::optional<LevelSelectionContent>& hub) {
     Runtime& runtime = driver.GetRuntime();
-    const EconomyContent::Tile* locked = FirstLockedLevel(economy);
-    if (!locked) {
+    if (!hub || !hub->selection || !hub->rightButton || !hub->playButton) {
+        driver.Say("Ads: no level selection in this scene");
+        return;
+    }
+    const int locked = FirstLockedLevel(*hub);
+    if (locked < 0) {
         driver.Say("Ads: every level is unlocked already");
         return;
     }
-    const Ref<LockItem> item = locked->item;
+    for (size_t i = 0; i < hub->items.size() && hub->selection &&
+                       hub->selection->ItemIndex() != locked && hub->rightButton;
+         ++i)
+        driver.Tap(*hub->rightButton);
+    const Ref<LockItem> item = hub->levels[static_cast<size_t>(locked)].item;
     const std::string name = item->Object().Name();
-    driver.Tap(*locked->lock);
+    driver.Tap(*hub->playButton);
     SceneObject* watch = economy.simpleLockYes.Get();
     if (!watch || !watch->IsShown()) {
-        driver.Say("Ads: the lock dialog of " + name + " did not open");
+        driver.Say("Ads: Play on the locked " + name + " did not open its lock dialog");
         return;
     }
     driver.Tap(*watch);
@@ -91,7 +101,7 @@ void UnlockByVideo(AutoplayDriver& driver, const EconomyContent& economy) {
         driver.Say("Ads: no rewarded video came up for " + name);
         return;
     }
-    driver.Say("Ads: watching a rewarded video to unlock " + name);
+    driver.Say("Ads: Play on the locked " + name + ": watching a rewarded video to unlock it");
     RunUntil(driver, kMaxVideoSeconds, [&] {
         return !item ||
                (item->available && !Showing(runtime, SimulatedAdNetwork::Format::Rewarded));
@@ -100,8 +110,11 @@ void UnlockByVideo(AutoplayDriver& driver, const EconomyContent& economy) {
         driver.Say("Ads: " + name + " stayed locked");
         return;
     }
+    const bool playing = hub->selectPanel && !hub->selectPanel->IsShown();
     driver.Say("Ads: " + name + " unlocked, stored " + item->StoreKey() + " = " +
-               std::to_string(SettingsStore::Of(runtime).GetInt(item->StoreKey(), 0)));
+               std::to_string(SettingsStore::Of(runtime).GetInt(item->StoreKey(), 0)) +
+               (playing ? "; the video over, it plays" : "; it did not start"));
+    if (playing && hub->backButton) driver.Tap(*hub->backButton);
 }
 
 void CollectVideoReward(AutoplayDriver& driver, const EconomyContent& economy) {
@@ -218,7 +231,7 @@ void PlayAds(AutoplayDriver& driver) {
                (testMode ? " in test mode (no SDK key configured)" : "") + "; the banner is " +
                BannerState(runtime));
 
-    UnlockByVideo(driver, *economy);
+    UnlockByVideo(driver, *economy, SceneContent<LevelSelectionContent>::Find(runtime));
     RunUntil(driver, kMaxLoadSeconds, [&] { return RewardedReady(runtime); });
     CollectVideoReward(driver, *economy);
     ShowInterstitials(driver, offEarlier);

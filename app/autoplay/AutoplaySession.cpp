@@ -7,6 +7,7 @@
 #include "app/autoplay/JourneyAutoplay.h"
 #include "app/autoplay/ShopAutoplay.h"
 #include "app/autoplay/SwingAutoplay.h"
+#include "app/autoplay/WardrobeAutoplay.h"
 #include "scenes/demo/DemoScene.h"
 #include "scenes/demo/FrameCounter.h"
 #include "scenes/demo/WaitingRoutine.h"
@@ -34,9 +35,13 @@ void LoadAndWait(AutoplayDriver& driver, const char* scene) {
 }
 
 void PlayGame1(AutoplayDriver& driver) {
-    PlayJourney(driver);
-    driver.Say("");
+    // The ads first: their video unlocks the level the journey plays. The suit is bought and
+    // put on before the first change of scene, and shows in both games.
     PlayAds(driver);
+    driver.Say("");
+    PlayWardrobe(driver);
+    driver.Say("");
+    PlayJourney(driver);
     driver.Say("");
     PlayShop(driver);
     driver.Say("");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autoplay/JourneyAutoplay.h"
 #include "app/autoplay/SoundTally.h"
 #include "game/economy/RewardedVideoController.h"
 #include "game/presentation/Init.h"
@@ -102,6 +103,8 @@ void PlayFlight(AutoplayDriver& driver) {
         driver.Say("Flight: no level selection to start from");
         return;
     }
+    // A locked level would ask for its video first.
+    ShowAnUnlockedLevel(driver, *hub);
     const int32_t chosen = hub->selection->ItemIndex();
     driver.Say("Flight: Play in 3D from the hub with index " + std::to_string(chosen));
     FrameTime::SetScale(0.0f);

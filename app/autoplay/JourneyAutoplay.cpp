@@ -89,6 +89,18 @@ bool ChangeScene(AutoplayDriver& driver, SceneObject& control, const std::string
 
 }  // namespace
 
+bool ShownLevelIsLocked(const LevelSelectionContent& hub) {
+    if (!hub.selection) return false;
+    const size_t shown = static_cast<size_t>(hub.selection->ItemIndex());
+    const LockItem* item = shown < hub.levels.size() ? hub.levels[shown].item.Get() : nullptr;
+    return item && !item->available;
+}
+
+void ShowAnUnlockedLevel(AutoplayDriver& driver, const LevelSelectionContent& hub) {
+    for (size_t i = 0; i < hub.items.size() && hub.leftButton && ShownLevelIsLocked(hub); ++i)
+        driver.Tap(*hub.leftButton);
+}
+
 void PlayJourney(AutoplayDriver& driver) {
     Runtime& runtime = driver.GetRuntime();
     std::optional<LevelSelectionContent> hub = SceneContent<LevelSelectionContent>::Find(runtime);
@@ -103,6 +115,11 @@ void PlayJourney(AutoplayDriver& driver) {
     driver.Tap(*hub->rightButton);
     driver.Say("Hub: switched to " + ShownCard(*hub) + ", stored level = " +
                std::to_string(SettingsStore::Current().GetInt(VRSelectScript::kLevelKey, -1)));
+    if (ShownLevelIsLocked(*hub)) {
+        driver.Say("Hub: " + ShownCard(*hub) + " is locked: Play would ask for its video");
+        ShowAnUnlockedLevel(driver, *hub);
+        driver.Say("Hub: back to " + ShownCard(*hub));
+    }
 
     driver.Tap(*hub->playButton);
     driver.Say("Hub: Play opens " + ShownCard(*hub) + " of the web-shooter here");

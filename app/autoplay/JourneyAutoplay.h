@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/autoplay/AutoplayDriver.h"
+#include "scenes/game1/LevelSelectionContent.h"
 
 namespace silkline {
 
@@ -10,5 +11,11 @@ namespace silkline {
 // way back. Reports the turns of the screen, the loading overlay's label texts with the real
 // seconds at which they showed, and the index that arrived.
 void PlayJourney(AutoplayDriver& driver);
+
+// Whether the level the hub's carousel shows is locked: "Play" would ask for its video first.
+bool ShownLevelIsLocked(const LevelSelectionContent& hub);
+// Switches the hub's carousel left until it shows a level the player has unlocked (the first
+// always is).
+void ShowAnUnlockedLevel(AutoplayDriver& driver, const LevelSelectionContent& hub);
 
 }  // namespace silkline

@@ -6,6 +6,7 @@
 
 #include "app/autoplay/AutoplaySession.h"
 #include "app/autoplay/SwingMoves.h"
+#include "app/autoplay/WardrobeAutoplay.h"
 #include "platform/core/FrameTime.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/render/SceneFog.h"
@@ -122,6 +123,7 @@ void PlaySwing(AutoplayDriver& driver) {
     }
     driver.Say("  Fog " + Fog());
     driver.Say("  Balance " + Balance(swing));
+    driver.Say("  " + SuitWorn(swing.suit.Get()));
 }
 
 }  // namespace silkline

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/autoplay/SoundTally.h"
+#include "app/autoplay/WardrobeAutoplay.h"
 #include "game/economy/RewardedVideoController.h"
 #include "game/minigames/ButtonsScript.h"
 #include "game/minigames/VRGameScript.h"
@@ -54,7 +55,9 @@ void PlayWebShooter(AutoplayDriver& driver) {
         game->Open(0);
         driver.Frames(1);
     }
-    driver.Say("Web-shooter: level " + std::to_string(game->itemIndex + 1) + " open");
+    const SuitDresser* hand = driver.GetRuntime().FindFirst<SuitDresser>();
+    driver.Say("Web-shooter: level " + std::to_string(game->itemIndex + 1) + " open" +
+               (hand ? ", " + SuitWorn(hand) : std::string()));
 
     int shots = 0;
     for (double t = 0.0; shoot && lightning && !IsClickable(*lightning) && t < kMaxChargeSeconds;

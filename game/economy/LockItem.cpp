@@ -12,18 +12,18 @@ RewardedVideoController* LockItem::Controller() const {
 }
 
 const std::string& LockItem::KeyForWriting() {
-    if (storeKey.empty()) storeKey = KeyForCurrentIndex();
+    if (storeKey.empty()) storeKey = KeyFor(typeLock, itemIndex);
     return storeKey;
 }
 
-std::string LockItem::KeyForCurrentIndex() const {
-    const std::string index = std::to_string(itemIndex);
-    return typeLock == TypeOfLock::Shop ? "shopitem_" + index + "_quantity" : "lockitem_" + index;
+std::string LockItem::KeyFor(TypeOfLock type, int32_t index) {
+    const std::string number = std::to_string(index);
+    return type == TypeOfLock::Shop ? "shopitem_" + number + "_quantity" : "lockitem_" + number;
 }
 
 void LockItem::InitLockItem() {
     RVC = RewardedVideoController::Instance;
-    storeKey = KeyForCurrentIndex();
+    storeKey = KeyFor(typeLock, itemIndex);
     available = SettingsStore::Current().GetInt(storeKey, 0) == 1;
     if (!isInitialized) {
         // The first call (the registry's or the item's own, whichever comes first) only loads:

@@ -16,7 +16,7 @@ class RewardedVideoController;
 
 // Something the player may have to unlock first: a level tile, a shop item, an upgrade button.
 // A Simple item is unlocked by a rewarded video, a Shop item bought for its price. The state is
-// kept in the settings store under a key built from `itemIndex`.
+// kept in the settings store under a key built from `itemIndex` (KeyFor).
 //
 // A global item (`useGlobalLock`) uses the controller's shared overlay of its kind and takes part
 // in the current-lock-item bookkeeping: enabling it makes it current, disabling it clears the
@@ -49,6 +49,8 @@ public:
     virtual void Buy();
 
     const std::string& StoreKey() const { return storeKey; }
+    // "shopitem_<index>_quantity" for a Shop item, "lockitem_<index>" for a Simple one.
+    static std::string KeyFor(TypeOfLock type, int32_t index);
 
 protected:
     // Subclasses that initialise themselves may replace these two as a whole.
@@ -62,7 +64,6 @@ private:
     // The key of the latest initialisation; an item stored before its first one builds it now
     // rather than writing under an empty key.
     const std::string& KeyForWriting();
-    std::string KeyForCurrentIndex() const;
 
     std::string storeKey;
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "game/ads/AdsManager.h"
 #include "game/economy/LockItem.h"
@@ -17,6 +19,10 @@ namespace silkline {
 namespace {
 
 constexpr const char* kCurrencyKey = "shopcurrency";
+// Present once the store keeps every Shop item under its shop number alone (see
+// KeepPurchasesUnderPositionKeys).
+constexpr const char* kShopKeysVersionKey = "shopitem_keys_version";
+constexpr int32_t kShopKeysVersion = 2;
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
@@ -118,6 +124,29 @@ void RewardedVideoController::InitListItems() {
     }
 }
 
+template <class F>
+void RewardedVideoController::ForEachRegistryEntry(F&& visit) {
+    for (size_t g = 0; g < lockItems.size(); ++g) {
+        std::vector<ListItem>& entries = lockItems[g].listItems;
+        RegistryPlace place;
+        place.group = g;
+        place.offset = entries.size() < itemsRewardMultiplier.size() ? 1 : 0;
+        const int64_t base = 10 * static_cast<int64_t>(g);
+        int32_t s = 0;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            place.entry = k;
+            place.position = ClampToInt32(base + place.offset + static_cast<int64_t>(k) + 1);
+            LockItem* item = entries[k].lockItem.Get();
+            // An empty slot keeps its place, so the entries after it keep their numbers.
+            const bool shop = item && item->typeLock == TypeOfLock::Shop;
+            place.shopCount = shop ? s : -1;
+            place.shopNumber = shop ? ClampToInt32(base + place.offset + s) : -1;
+            visit(entries[k], item, place);
+            if (shop) ++s;
+        }
+    }
+}
+
 void RewardedVideoController::InitLockItems() {
     if (noLockItems) return;
     if (lockItems.empty()) {
@@ -125,42 +154,61 @@ void RewardedVideoController::InitLockItems() {
         CheckForVideoRewardIncrease();
         return;
     }
+    KeepPurchasesUnderPositionKeys();
     const int32_t half = startVideoRewardAmount / 2;
-    for (size_t g = 0; g < lockItems.size(); ++g) {
-        std::vector<ListItem>& entries = lockItems[g].listItems;
-        const int32_t offset = entries.size() < itemsRewardMultiplier.size() ? 1 : 0;
-        const int32_t base = ClampToInt32(10 * static_cast<int64_t>(g));
-        int32_t s = 0;
-        for (size_t k = 0; k < entries.size(); ++k) {
-            ListItem& entry = entries[k];
-            LockItem* item = entry.lockItem.Get();
-            if (!item) {
-                // The slot keeps its place, so the entries after it keep their numbers.
-                Log::Warning("Lock items array #" + std::to_string(g) + " entry #" +
-                             std::to_string(k) + " has no lock item!");
-                continue;
-            }
-            item->itemIndex = item->realIndex =
-                ClampToInt32(int64_t{base} + offset + static_cast<int64_t>(k) + 1);
-            item->InitLockItem();
-            if (item->typeLock != TypeOfLock::Shop) continue;
-
-            item->itemIndex = ClampToInt32(int64_t{base} + offset + s);
-            if (autogenerateShopPrices) {
-                const int32_t n = offset + s;
-                const float m = entry.useMultiplier ? entry.multiplier : 1.0f;
-                const int64_t price =
-                    int64_t{TruncateToInt32(m * static_cast<float>(n) * static_cast<float>(half))} +
-                    int64_t{freeRewardAmount} * (n - 1);
-                // The first entry of a group as long as the multiplier table has n = 0, which
-                // would make a negative price: a purchase that pays the player. It is free.
-                item->price = entry.price = std::max(0, ClampToInt32(price));
-            }
-            shopItems.emplace_back(item);
-            ++s;
+    ForEachRegistryEntry([&](ListItem& entry, LockItem* item, const RegistryPlace& place) {
+        if (!item) {
+            Log::Warning("Lock items array #" + std::to_string(place.group) + " entry #" +
+                         std::to_string(place.entry) + " has no lock item!");
+            return;
         }
-    }
+        // A Shop item takes its shop number before its load here, so that this load, every later
+        // one and every purchase meet one key. A key built from the position would be another
+        // item's shop-number key: a purchase made before the item's next initialisation would
+        // be lost to it, and could unlock that other item.
+        item->realIndex = place.position;
+        item->itemIndex = place.shopNumber >= 0 ? place.shopNumber : place.position;
+        item->InitLockItem();
+        if (place.shopNumber < 0) return;
+
+        if (autogenerateShopPrices) {
+            const int32_t n = place.offset + place.shopCount;
+            const float m = entry.useMultiplier ? entry.multiplier : 1.0f;
+            const int64_t price =
+                int64_t{TruncateToInt32(m * static_cast<float>(n) * static_cast<float>(half))} +
+                int64_t{freeRewardAmount} * (n - 1);
+            // The first entry of a group as long as the multiplier table has n = 0, which
+            // would make a negative price: a purchase that pays the player. It is free.
+            item->price = entry.price = std::max(0, ClampToInt32(price));
+        }
+        shopItems.emplace_back(item);
+    });
     CheckForVideoRewardIncrease();
+}
+
+void RewardedVideoController::KeepPurchasesUnderPositionKeys() {
+    SettingsStore& store = SettingsStore::Current();
+    if (store.HasKey(kShopKeysVersionKey)) return;
+    bool anyShopItem = false;
+    std::vector<std::pair<std::string, std::string>> kept;
+    ForEachRegistryEntry([&](ListItem&, LockItem* item, const RegistryPlace& place) {
+        if (place.shopNumber < 0) return;
+        anyShopItem = true;
+        // Only an item that had loaded before the registry build was applied, and could be
+        // bought, under its position key; the others merely read it.
+        if (!item->isInitialized) return;
+        std::string old = LockItem::KeyFor(TypeOfLock::Shop, place.position);
+        if (store.GetInt(old, 0) == 1)
+            kept.emplace_back(std::move(old), LockItem::KeyFor(TypeOfLock::Shop, place.shopNumber));
+    });
+    if (!anyShopItem) return;
+    // Every read above comes before the first write: one item's old key is another's new one.
+    // The old key stays as it is, since it may also be that other item's own purchase.
+    for (const auto& [old, key] : kept) {
+        store.SetInt(key, 1);
+        Log::Info("The purchase stored under " + old + " is kept under " + key);
+    }
+    store.SetInt(kShopKeysVersionKey, kShopKeysVersion);
 }
 
 void RewardedVideoController::CheckForVideoRewardIncrease() {

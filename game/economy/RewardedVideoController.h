@@ -120,12 +120,33 @@ private:
     void InitAudioOutput();
     void InitListItems();
     void InitLockItems();
+    // Earlier versions kept a Shop item that had loaded before the registry build under the key
+    // of its registry position until its next initialisation, and under its shop number after
+    // it. Once, the first time the store meets this version: a 1 under such an item's position
+    // key becomes a 1 under its shop number, so that a purchase made in that window stays
+    // bought. Where the position key is also another item's shop-number key, that item keeps
+    // its 1 too: which of the two was paid for cannot be told, and neither purchase is lost.
+    void KeepPurchasesUnderPositionKeys();
     void CheckForVideoRewardIncrease();
     void UpdateRewardLabel(int32_t value);
     void ClearTimeBasedItem();
     void PlaySuccess();
     void PlayDeny();
 
+    // Where an entry stands in the registry: its position number (`realIndex`) and, for a Shop
+    // item, its shop number (`itemIndex`, -1 otherwise) and how many Shop items come before it
+    // in its group.
+    struct RegistryPlace {
+        size_t group = 0;
+        size_t entry = 0;
+        int32_t offset = 0;
+        int32_t position = 0;
+        int32_t shopNumber = -1;
+        int32_t shopCount = -1;
+    };
+    // Calls visit(entry, item or null, place) for every entry, in registry order.
+    template <class F>
+    void ForEachRegistryEntry(F&& visit);
     // The dialogs' eight handlers on the facade's reward events, in the order they are
     // registered; removed again when the controller is disabled.
     template <class F>

@@ -27,6 +27,7 @@
 #include "scenes/game/SkyTint.h"
 #include "scenes/game/WalkerControlsForMode.h"
 #include "scenes/game1/SceneSounds.h"
+#include "scenes/shared/PlayerHand.h"
 
 namespace silkline {
 
@@ -60,6 +61,7 @@ struct Rig {
     Ref<SceneObject> viewerControls;
     Ref<SceneObject> viewerHud;
     Ref<SceneObject> viewerBack;
+    Ref<SuitDresser> suit;
 };
 
 Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
@@ -115,16 +117,10 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
     content.viewer = viewer;
     content.head = head;
 
-    // The hand with the web-shooter, low on the right, and the web's start at its nozzle.
-    SceneObject& hand = runtime.CreateObject("Hand", &head);
-    hand.SetLocalPosition({0.24f, -0.24f, 0.5f});
-    MeshDrawable& sleeve = Mesh(runtime, "Sleeve", hand, MeshGeometry::Cylinder(0.034f, 0.24f, 16),
-                                {0.0f, -0.005f, -0.12f}, Material({0.16f, 0.22f, 0.55f}));
-    sleeve.Object().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    Mesh(runtime, "Glove", hand, MeshGeometry::Sphere(0.048f, 16, 12), {0.0f, 0.0f, 0.02f},
-         Material({0.78f, 0.1f, 0.12f}));
-    Mesh(runtime, "Shooter", hand, MeshGeometry::Box({0.045f, 0.022f, 0.07f}),
-         {0.0f, 0.04f, -0.04f}, Material({0.8f, 0.82f, 0.86f}));
+    // The hand with the web-shooter, low on the right, in the suit worn on the hub; the web
+    // starts at its nozzle.
+    const PlayerHand worn = BuildPlayerHand(runtime, head, {0.24f, -0.24f, 0.5f});
+    SceneObject& hand = *worn.hand;
     PoseStateMachine& recoil = hand.Add<PoseStateMachine>();
     recoil.states = {{"Ready", {}, 0.12f, 0.0f, ""},
                      {"Recoil",
@@ -133,11 +129,12 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
                       0.08f,
                       "Ready"}};
     recoil.transitions = {{"Fire", "", "Recoil"}};
-    SceneObject& nozzle = runtime.CreateObject("Web start", &hand);
-    nozzle.SetLocalPosition({0.0f, 0.05f, 0.0f});
+    SceneObject& nozzle = *worn.nozzle;
     rig.hand = hand;
     rig.webStart = nozzle;
+    rig.suit = worn.suit;
     content.hand = hand;
+    content.suit = worn.suit;
     spider.NetSound = LoadSceneSound("Swing", kWebSwingSound);
     spider.Bandit = LoadSceneSound("Swing", kBanditCaughtSound);
     spider.MaxDistance = kWebReach;
@@ -201,8 +198,11 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     line.SetSharedMaterial(Material(Colour::White()));
     line.OwnMaterial(0).lit = false;
     line.SetShown(false);
-    Mesh(runtime, "Web ball", web, MeshGeometry::Sphere(0.12f, 12, 8), {0.0f, 0.0f, 0.0f},
-         Material({0.95f, 0.96f, 1.0f}));
+    MeshDrawable& ball = Mesh(runtime, "Web ball", web, MeshGeometry::Sphere(0.12f, 12, 8),
+                              {0.0f, 0.0f, 0.0f}, Material({0.95f, 0.96f, 1.0f}));
+    // The web in the suit's colour; the hand shows with the world, before any web is shot.
+    rig.suit->webLines = {Ref<TwoPointLine>(line)};
+    rig.suit->webMeshes = {Ref<MeshDrawable>(ball)};
     SpiderNet& net = web.Add<SpiderNet>();
     net.Hand = rig.hand;
     content.spider->Net = net;

@@ -16,6 +16,7 @@
 #include "scenes/game/FlightContent.h"
 #include "scenes/game/SwingCity.h"
 #include "scenes/game/SwingLauncher.h"
+#include "scenes/shared/SuitDresser.h"
 
 namespace silkline {
 
@@ -73,6 +74,8 @@ struct SwingContent {
     Ref<PositionTween> pull;
     Ref<SpiderNet> web;
     Ref<SceneObject> hand;
+    // Dresses the hand and the web in the suit worn on the hub.
+    Ref<SuitDresser> suit;
 
     SwingCity city;
 };

@@ -10,6 +10,8 @@
 #include "platform/ui/ScreenCanvas.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
+#include "scenes/game1/Flash.h"
+#include "scenes/game1/PurchaseRefusal.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
@@ -20,25 +22,51 @@ namespace {
 // page with the level selection above them, and leave the bottom to the banner.
 constexpr float kTileSize = 240.0f;
 constexpr float kTileSpacing = 300.0f;
+constexpr float kSuitRowY = 80.0f;
 
-// A tile of the registry: the item on the tile, and its own lock overlay, hidden until the item
-// finds itself locked (an item that loads as available leaves its overlay alone).
-EconomyContent::Tile MakeTile(Runtime& runtime, SceneObject& row, std::string name, float x,
-                              TypeOfLock type, std::string caption) {
+// The status line below a suit's name, with the coin that shows beside a price.
+struct StatusLine {
+    Ref<Label> label;
+    Ref<SceneObject> coin;
+};
+
+StatusLine Status(Runtime& runtime, SceneObject& parent, float y, float size) {
+    Label& label = Text(runtime, "Status", parent, Vector3(0.0f, y, 0.0f), "", size,
+                        Colour(1.0f, 0.88f, 0.45f));
+    // The wardrobe puts it beside the price.
+    SceneObject& coin =
+        Picture(runtime, "Coin", parent, Vector3(0.0f, y, 0.0f), size * 1.3f, size * 1.3f, "coin");
+    coin.Find<Sprite>()->blocksTouches = false;
+    coin.Hide();
+    return {Ref<Label>(label), Ref<SceneObject>(coin)};
+}
+
+// A suit's tile: a Shop item with its own lock overlay, hidden until the item finds itself
+// locked (an item that loads as available leaves its overlay alone). The overlay takes the taps
+// while it shows; the tile's own tap puts an owned suit on.
+EconomyContent::Tile MakeSuitTile(Runtime& runtime, SceneObject& row, std::string name, float x,
+                                  std::vector<Wardrobe::Suit>& suits) {
     SceneObject& tile =
-        Picture(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
+        Control(runtime, name, row, Vector3(x, 0.0f, 0.0f), kTileSize, kTileSize, "tile_" + name);
+    SceneObject& worn = Picture(runtime, "Worn", tile, Vector3(), kTileSize + 24.0f,
+                                kTileSize + 24.0f, "tile_worn");
+    worn.Find<Sprite>()->blocksTouches = false;
+    worn.Hide();
     // Below the tile, clear of the lock overlay that covers it.
-    Text(runtime, "Name", tile, Vector3(0.0f, -148.0f, 0.0f), std::move(caption), 28.0f);
+    Text(runtime, "Name", tile, Vector3(0.0f, -148.0f, 0.0f), name, 28.0f);
+    const StatusLine status = Status(runtime, tile, -188.0f, 28.0f);
     SceneObject& lock =
         Control(runtime, "Lock", tile, Vector3(), kTileSize, kTileSize, "lock_overlay");
     lock.Hide();
     LockItem& item = tile.Add<LockItem>();
-    item.typeLock = type;
+    item.typeLock = TypeOfLock::Shop;
     item.lockOnStart = true;
     item.useGlobalLock = false;
     item.localLockUI = Ref<SceneObject>(lock);
     OnClick(lock).Subscribe(&item, &LockItem::ShowLockDialog);
-    return {Ref<SceneObject>(tile), Ref<LockItem>(item), Ref<SceneObject>(lock)};
+    suits.push_back({Ref<LockItem>(item), name, Ref<SceneObject>(worn), status.label, status.coin});
+    return {Ref<SceneObject>(tile), Ref<LockItem>(item), Ref<SceneObject>(lock), status.label,
+            Ref<SceneObject>(worn)};
 }
 
 EconomyContent::RewardButton MakeRewardButton(Runtime& runtime, SceneObject& parent,
@@ -94,6 +122,19 @@ RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {
 
 }  // namespace
 
+void ShowLockDialogOf(LockItem& item, RewardedVideoController* economy) {
+    if (economy) economy->ClearLockItem();
+    item.ShowLockDialog();
+}
+
+void OpenLockDialogOnClick(SceneObject& control, LockItem& item, RewardedVideoController& economy) {
+    Ref<LockItem> itemRef(item);
+    Ref<RewardedVideoController> economyRef(economy);
+    OnClick(control).Subscribe(Handler<>::Lambda(control, [itemRef, economyRef] {
+        if (itemRef) ShowLockDialogOf(*itemRef, economyRef.Get());
+    }));
+}
+
 EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, EconomyBuildOrder order) {
     EconomyContent content;
     SceneObject& root = runtime.CreateObject("Economy", parent);
@@ -115,22 +156,16 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     SceneObject& frontPage = runtime.CreateObject("Economy front page", &root);
     content.frontPage = Ref<SceneObject>(frontPage);
 
-    // ---- registry tiles: the shop row, then the level row
+    // ---- the suits' tiles, and the wardrobe that puts them on
     SceneObject& shopRow = runtime.CreateObject("ShopRow", &frontPage);
-    shopRow.SetLocalPosition(Vector3(0.0f, 170.0f, 0.0f));
-    const char* suits[] = {"RedSuit", "BlackSuit", "IronSuit"};
+    shopRow.SetLocalPosition(Vector3(0.0f, kSuitRowY, 0.0f));
+    Text(runtime, "Title", shopRow, Vector3(0.0f, 190.0f, 0.0f),
+         "Suits: tap one you own to wear it", 32.0f);
+    std::vector<Wardrobe::Suit> suits;
+    const char* names[] = {"RedSuit", "BlackSuit", "IronSuit"};
     for (int k = 0; k < 3; ++k) {
-        content.shopTiles.push_back(MakeTile(runtime, shopRow, suits[k],
-                                             (static_cast<float>(k) - 1.0f) * kTileSpacing,
-                                             TypeOfLock::Shop, suits[k]));
-    }
-    SceneObject& levelRow = runtime.CreateObject("LevelRow", &frontPage);
-    levelRow.SetLocalPosition(Vector3(0.0f, -130.0f, 0.0f));
-    const char* levels[] = {"Rooftops", "Harbour", "Tunnels"};
-    for (int k = 0; k < 3; ++k) {
-        content.levelTiles.push_back(MakeTile(runtime, levelRow, levels[k],
-                                              (static_cast<float>(k) - 1.0f) * kTileSpacing,
-                                              TypeOfLock::Simple, levels[k]));
+        content.shopTiles.push_back(MakeSuitTile(
+            runtime, shopRow, names[k], (static_cast<float>(k) - 1.0f) * kTileSpacing, suits));
     }
 
     RewardedVideoController& controller = early ? *early : MakeController(runtime, root);
@@ -151,6 +186,8 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     content.showcaseOpen = Ref<SceneObject>(showcaseOpen);
     SceneObject& showcase =
         Picture(runtime, "Showcase", frontPage, Vector3(), 900.0f, 1100.0f, "showcase_panel");
+    // Nothing behind the panel takes a touch meant for it.
+    CatchTouches(showcase, 900.0f, 1100.0f);
     showcase.Hide();
     content.showcase = Ref<SceneObject>(showcase);
     struct Featured {
@@ -158,11 +195,13 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
         TypeOfLock type;
         int32_t price;
     };
+    std::vector<size_t> featuredSuits;
     for (const Featured& entry : {Featured{"GoldSkin", TypeOfLock::Simple, 0},
                                   Featured{"StealthSuit", TypeOfLock::Shop, 2500}}) {
         SceneObject& object = Picture(runtime, entry.name, showcase, Vector3(0.0f, 160.0f, 0.0f),
                                       420.0f, 420.0f, std::string("featured_") + entry.name);
         Text(runtime, "Name", object, Vector3(0.0f, -250.0f, 0.0f), entry.name, 40.0f);
+        const StatusLine status = Status(runtime, object, -305.0f, 36.0f);
         LockItem& item = object.Add<LockItem>();
         item.typeLock = entry.type;
         item.lockOnStart = true;
@@ -177,6 +216,9 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
         // One at a time, so that the item on show is the current lock item.
         if (!content.featured.empty()) object.Hide();
         content.featured.emplace_back(item);
+        content.featuredStatus.push_back(status.label);
+        featuredSuits.push_back(suits.size());
+        suits.push_back({Ref<LockItem>(item), entry.name, {}, status.label, status.coin});
     }
     SceneObject& simpleLockUI = Picture(runtime, "SimpleLock", showcase,
                                         Vector3(0.0f, 160.0f, 0.0f), 420.0f, 420.0f, "lock_video");
@@ -189,12 +231,28 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     SceneObject& next = Control(runtime, "Next", showcase, Vector3(300.0f, -300.0f, 0.0f), 200.0f,
                                 120.0f, "button", "Next");
     SceneObject& unlock = Control(runtime, "Unlock", showcase, Vector3(0.0f, -300.0f, 0.0f), 280.0f,
-                                  120.0f, "button", "Unlock");
+                                  120.0f, "button", Showcase::kUnlockText);
     SceneObject& close = Control(runtime, "Close", showcase, Vector3(380.0f, 480.0f, 0.0f), 100.0f,
                                  100.0f, "button_close");
     content.showcaseNext = Ref<SceneObject>(next);
     content.showcaseUnlock = Ref<SceneObject>(unlock);
     content.showcaseClose = Ref<SceneObject>(close);
+
+    Wardrobe& wardrobe = frontPage.Add<Wardrobe>();
+    wardrobe.suits = std::move(suits);
+    content.wardrobe = Ref<Wardrobe>(wardrobe);
+    for (size_t k = 0; k < content.shopTiles.size(); ++k) {
+        Ref<Wardrobe> wardrobeRef(wardrobe);
+        OnClick(*content.shopTiles[k].tile).Subscribe(Handler<>::Lambda(wardrobe, [wardrobeRef, k] {
+            if (wardrobeRef) wardrobeRef->PutOn(k);
+        }));
+    }
+    Showcase& screen = showcase.Add<Showcase>();
+    screen.featured = content.featured;
+    screen.suits = featuredSuits;
+    screen.wardrobe = content.wardrobe;
+    screen.buttonCaption = Ref<Label>(*unlock.FindChild("Caption")->Find<Label>());
+    content.showcaseScreen = Ref<Showcase>(screen);
 
     // ---- dialogs
     SceneObject& dialogs = runtime.CreateObject("Dialogs", &frontPage);
@@ -213,6 +271,10 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     SceneObject& shopDialog = Dialog(runtime, "ShopLockDialog", dialogs, "Buy", "Buy it for");
     Label& price = Text(runtime, "Price", shopDialog, Vector3(0.0f, 40.0f, 0.0f), "", 56.0f);
     Label& buyPrice = Text(runtime, "BuyPrice", shopDialog, Vector3(0.0f, -60.0f, 0.0f), "", 32.0f);
+    price.Object().Add<Flash>();
+    Label& missing = Text(runtime, "Missing", shopDialog, Vector3(0.0f, -120.0f, 0.0f), "", 34.0f,
+                          Colour(1.0f, 0.45f, 0.4f));
+    missing.Object().Hide();
     SceneObject& badge = Picture(runtime, "MultiplierBadge", shopDialog,
                                  Vector3(330.0f, 250.0f, 0.0f), 150.0f, 150.0f, "badge");
     badge.Hide();
@@ -241,6 +303,7 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     content.shopLockClose = Ref<SceneObject>(shopClose);
     content.priceLabel = Ref<Label>(price);
     content.buyPriceLabel = Ref<Label>(buyPrice);
+    content.missingCoinsLabel = Ref<Label>(missing);
     content.multiplierBadge = Ref<SceneObject>(badge);
     content.multiplierLabel = Ref<Label>(multiplier);
     content.rewardDialog = Ref<SceneObject>(rewardDialog);
@@ -253,11 +316,9 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     controller.useCustomCurrency = true;
     controller.currency = 300;  // the starting grant of a new player
     controller.videoRewardAmount = 2000;
-    controller.lockItems.resize(2);
+    controller.lockItems.resize(kLevelGroup + 1);
     for (const auto& tile : content.shopTiles)
-        controller.lockItems[0].listItems.push_back(ListItem{tile.item});
-    for (const auto& tile : content.levelTiles)
-        controller.lockItems[1].listItems.push_back(ListItem{tile.item});
+        controller.lockItems[kSuitGroup].listItems.push_back(ListItem{tile.item});
     controller.multiplierLabel = Ref<Label>(multiplier);
     controller.currencyLabel = Ref<Label>(currencyLabel);
     controller.currentLockItemPriceLabel = Ref<Label>(price);
@@ -279,41 +340,18 @@ EconomyContent BuildEconomyContent(Runtime& runtime, SceneObject* parent, Econom
     OnClick(rewardYes).Subscribe(&controller, &RewardedVideoController::RewardDialogYes);
     OnClick(rewardClose).Subscribe(&controller, &RewardedVideoController::CloseRewardDialog);
 
-    Ref<SceneObject> showcaseRef(showcase);
-    OnClick(showcaseOpen).Subscribe(Handler<>::Lambda(showcase, [showcaseRef] {
-        if (showcaseRef) showcaseRef->Show();
-    }));
-    OnClick(close).Subscribe(Handler<>::Lambda(showcase, [showcaseRef] {
-        if (showcaseRef) showcaseRef->Hide();
-    }));
-    std::vector<Ref<LockItem>> featured = content.featured;
-    OnClick(next).Subscribe(Handler<>::Lambda(showcase, [featured] {
-        for (size_t i = 0; i < featured.size(); ++i) {
-            if (!featured[i] || !featured[i]->Object().IsShownSelf()) continue;
-            // The one on show goes first, so that the next one becomes the current lock item.
-            featured[i]->Object().Hide();
-            const Ref<LockItem>& following = featured[(i + 1) % featured.size()];
-            if (following) following->Object().Show();
-            return;
-        }
-    }));
-    Ref<RewardedVideoController> controllerRef(controller);
-    OnClick(unlock).Subscribe(Handler<>::Lambda(showcase, [featured, controllerRef] {
-        if (!controllerRef) return;
-        for (const Ref<LockItem>& item : featured) {
-            if (!item || !item->Object().IsShownSelf()) continue;
-            if (item->available) return;
-            // A global item in charge only gives way to SetLockItem, so make room first.
-            controllerRef->ClearLockItem();
-            controllerRef->SetLockItem(*item);
-            if (item->typeLock == TypeOfLock::Shop) {
-                controllerRef->ShowShopLockDialog();
-            } else {
-                controllerRef->ShowSimpleLockDialog();
-            }
-            return;
-        }
-    }));
+    // After the controller's own handler: a refusal leaves the dialog open.
+    PurchaseRefusal& refusal = dialogs.Add<PurchaseRefusal>();
+    refusal.economy = content.controller;
+    refusal.price = Ref<Flash>(*price.Object().Find<Flash>());
+    refusal.missing = Ref<Label>(missing);
+    OnClick(shopYes).Subscribe(&refusal, &PurchaseRefusal::Confirmed);
+
+    screen.economy = content.controller;
+    OnClick(showcaseOpen).Subscribe(&screen, &Showcase::Open);
+    OnClick(close).Subscribe(&screen, &Showcase::Close);
+    OnClick(next).Subscribe(&screen, &Showcase::Next);
+    OnClick(unlock).Subscribe(&screen, &Showcase::Press);
     root.Add<SceneContent<EconomyContent>>().content = content;
     return content;
 }

@@ -16,12 +16,16 @@ namespace silkline {
 namespace {
 
 // How the canvases stack, bottom to top: the hub (with the economy's front page, which the
-// scene hangs in it), the no-ads button, the shop (10, its own canvas), the dialog shade. The
-// balance (400) and the dialogs (500) keep canvases of their own above these, so the coins stay
-// bright while a dialog asks for them; the loading screen's is above everything.
+// scene hangs in it), the no-ads button, the shop (10, its own canvas), the featured panel over
+// its shade, the dialog shade. The balance (400) and the dialogs (500) keep canvases of their
+// own above these, so the coins stay bright while a dialog asks for them; the loading screen's
+// is above everything.
 constexpr int kHubOrder = 0;
 constexpr int kNoAdsOrder = 5;
+constexpr int kShowcaseOrder = 20;
 constexpr int kDialogOrder = 30;
+// Wider and taller than any window shape shows.
+constexpr float kShadeSize = 6000.0f;
 
 // The part's root goes onto a canvas of its own, keeping its place in UI units: a canvas counts
 // positions from itself, so a root that stands off the centre (a lone button) must hang below it.
@@ -54,9 +58,8 @@ void DialogLayer(Runtime& runtime, const EconomyContent& economy) {
     if (!dialogs) return;
     SceneObject& layer = runtime.CreateObject("Dialog layer");
     layer.Add<ScreenCanvas>().sortingOrder = kDialogOrder;
-    // Wider and taller than any window shape shows.
-    SceneObject& shade = Picture(runtime, "Dialog shade", layer, Vector3(), 6000.0f, 6000.0f, "",
-                                 Colour(0.02f, 0.02f, 0.06f, 0.6f));
+    SceneObject& shade = Picture(runtime, "Dialog shade", layer, Vector3(), kShadeSize, kShadeSize,
+                                 "", Colour(0.02f, 0.02f, 0.06f, 0.6f));
     shade.Hide();
     dialogs->SetParent(&layer, false);
     // The video lock's picture in the middle of its dialog, between the message and the buttons.
@@ -67,6 +70,21 @@ void DialogLayer(Runtime& runtime, const EconomyContent& economy) {
     modal.dialogs = {economy.simpleLockDialog, economy.shopLockDialog, economy.rewardDialog};
 }
 
+// The featured panel leaves the hub for a canvas of its own, over a shade that dims the hub
+// and takes the touches that miss the panel; the dialogs it opens come over it.
+void ShowcaseLayer(Runtime& runtime, const EconomyContent& economy) {
+    if (!economy.showcase) return;
+    SceneObject& layer = runtime.CreateObject("Showcase layer");
+    layer.Add<ScreenCanvas>().sortingOrder = kShowcaseOrder;
+    SceneObject& shade = Picture(runtime, "Showcase shade", layer, Vector3(), kShadeSize,
+                                 kShadeSize, "", Colour(0.02f, 0.02f, 0.06f, 0.6f));
+    shade.Hide();
+    economy.showcase->SetParent(&layer, false);
+    ModalShade& modal = layer.Add<ModalShade>();
+    modal.shade = Ref<SceneObject>(shade);
+    modal.dialogs = {economy.showcase};
+}
+
 }  // namespace
 
 void BuildGame1Look(Runtime& runtime, const AdsContent& ads, const EconomyContent& economy,
@@ -74,6 +92,7 @@ void BuildGame1Look(Runtime& runtime, const AdsContent& ads, const EconomyConten
     Canvas(runtime, hub.root, kHubOrder);
     HubVeil(runtime, hub);
     Canvas(runtime, ads.noAdsButton, kNoAdsOrder);
+    ShowcaseLayer(runtime, economy);
     DialogLayer(runtime, economy);
     BuildWebShooterLook(runtime, webShooter);
 }

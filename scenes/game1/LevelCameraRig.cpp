@@ -61,6 +61,7 @@ void LevelCameraRig::OnFrame() {
     const float follow = travelSeconds > 0.0f ? 1.0f - std::pow(0.05f, dt / travelSeconds) : 1.0f;
     camera.SetPosition(Vector3::Lerp(camera.Position(), level->Position() + eyeOffset, follow));
     const bool playing = gameScreen && gameScreen->IsShown();
+    if (hand && hand->IsShownSelf() != playing) hand->SetShown(playing);
     const float drift =
         playing ? 0.0f
                 : driftDegrees * static_cast<float>(std::sin(FrameTime::UnscaledElapsed() * 0.25));

@@ -33,6 +33,8 @@ public:
     std::vector<Mood> moods;
     // The web-shooter's screen: while it is shown, the camera stays in the game's level.
     Ref<SceneObject> gameScreen;
+    // The player's hand on the camera: shown while the game's screen is, not over the hub.
+    Ref<SceneObject> hand;
     // Where the eye stands in a level, from the level's origin.
     Vector3 eyeOffset{0.0f, 1.6f, 0.0f};
     // Seconds the camera takes to reach another level (most of the way).

@@ -11,6 +11,7 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
+#include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/HubClock.h"
 #include "scenes/game1/WebShooterContent.h"
 
@@ -40,19 +41,48 @@ const LevelCard kCards[] = {
 
 const Colour kPlayColour(0.90f, 0.55f, 0.10f);
 
-// The two ways to play: plates of the play colour with their caption.
+// The two ways to play: plates of the play colour with their caption, and a padlock at the
+// left end that shows while the level on show is locked.
 SceneObject& PlayButton(Runtime& runtime, std::string name, SceneObject& parent, float x,
-                        std::string caption) {
+                        std::string caption, std::vector<Ref<SceneObject>>& lockMarks) {
     SceneObject& button = Control(runtime, std::move(name), parent, Vector3(x, kPlayY, 0.0f),
                                   380.0f, 120.0f, "", std::move(caption), 48.0f);
     button.Find<Sprite>()->colour = kPlayColour;
+    SceneObject& mark =
+        Picture(runtime, "Padlock", button, Vector3(-150.0f, 0.0f, 0.0f), 84.0f, 84.0f, "padlock");
+    mark.Find<Sprite>()->blocksTouches = false;
+    mark.Hide();
+    lockMarks.emplace_back(mark);
     return button;
+}
+
+// The lock of a level's card: a Simple item with its own padlock over the card, which a tap
+// opens the lock dialog of. The first level is open from the start.
+LevelSelectionContent::Level LevelLock(Runtime& runtime, SceneObject& card, bool first,
+                                       RewardedVideoController& economy) {
+    SceneObject& lock =
+        Control(runtime, "Lock", card, Vector3(), kCardWidth, kCardHeight, "lock_card");
+    Text(runtime, "Caption", lock, Vector3(-70.0f, -98.0f, 0.0f), "Watch a video to unlock", 28.0f,
+         Colour(1.0f, 0.9f, 0.6f));
+    // Hidden until the level finds itself locked: an unlocked one leaves it alone.
+    lock.Hide();
+    LockItem& item = card.Add<LockItem>();
+    item.typeLock = TypeOfLock::Simple;
+    item.lockOnStart = !first;
+    item.useGlobalLock = false;
+    item.localLockUI = Ref<SceneObject>(lock);
+    OpenLockDialogOnClick(lock, item, economy);
+    Ref<LockItem> itemRef(item);
+    if (economy.lockItems.size() <= kLevelGroup) economy.lockItems.resize(kLevelGroup + 1);
+    economy.lockItems[kLevelGroup].listItems.push_back(ListItem{itemRef});
+    return {itemRef, Ref<SceneObject>(lock)};
 }
 
 }  // namespace
 
 LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
-                                                 const WebShooterContent& webShooter) {
+                                                 const WebShooterContent& webShooter,
+                                                 RewardedVideoController* economy) {
     LevelSelectionContent content;
     SceneObject& root = runtime.CreateObject("Level selection");
     root.Add<ScreenCanvas>();
@@ -72,6 +102,8 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
         Text(runtime, "Subtitle", item, Vector3(0.0f, -55.0f, 0.0f), card.subtitle, 34.0f);
         item.Hide();
         content.items.emplace_back(item);
+        if (economy)
+            content.levels.push_back(LevelLock(runtime, item, content.levels.empty(), *economy));
     }
     SceneObject& left = Control(runtime, "Previous level", panel, Vector3(-410.0f, kCardY, 0.0f),
                                 120.0f, 180.0f, "button_left");
@@ -81,7 +113,8 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     content.rightButton = Ref<SceneObject>(right);
 
     // ---- the two ways to play
-    SceneObject& play = PlayButton(runtime, "Play", panel, -220.0f, "Play");
+    std::vector<Ref<SceneObject>> lockMarks;
+    SceneObject& play = PlayButton(runtime, "Play", panel, -220.0f, "Play", lockMarks);
     content.playButton = Ref<SceneObject>(play);
     SceneObject& hint = Picture(runtime, "Play in 3D hint", panel, Vector3(220.0f, kPlayY, 0.0f),
                                 520.0f, 240.0f, "glow", Colour(1.0f, 0.85f, 0.30f));
@@ -90,7 +123,7 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     pulse.startDelay = 0.0f;
     pulse.blinkDuration = 0.8f;
     content.play3DHint = Ref<SpriteBlinker>(pulse);
-    SceneObject& play3D = PlayButton(runtime, "Play in 3D", panel, 220.0f, "Play in 3D");
+    SceneObject& play3D = PlayButton(runtime, "Play in 3D", panel, 220.0f, "Play in 3D", lockMarks);
     content.play3DButton = Ref<SceneObject>(play3D);
 
     // ---- the store page, when the deployment has one
@@ -118,10 +151,18 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     selection.items = content.items;
     content.selection = Ref<VRSelectScript>(selection);
 
+    LevelGate& gate = root.Add<LevelGate>();
+    gate.selection = content.selection;
+    for (const LevelSelectionContent::Level& level : content.levels)
+        gate.levels.push_back(level.item);
+    if (economy) gate.economy = Ref<RewardedVideoController>(*economy);
+    gate.lockMarks = lockMarks;
+    content.gate = Ref<LevelGate>(gate);
+
     OnClick(left).Subscribe(&selection, &VRSelectScript::SwitchLeft);
     OnClick(right).Subscribe(&selection, &VRSelectScript::SwitchRight);
-    OnClick(play).Subscribe(&selection, &VRSelectScript::Load);
-    OnClick(play3D).Subscribe(&selection, &VRSelectScript::Load3D);
+    OnClick(play).Subscribe(&gate, &LevelGate::Play);
+    OnClick(play3D).Subscribe(&gate, &LevelGate::Play3D);
     OnClick(back).Subscribe(&selection, &VRSelectScript::ShowSelect);
 
     root.Add<SceneContent<LevelSelectionContent>>().content = content;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/economy/LockItem.h"
+#include "game/economy/RewardedVideoController.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/OpenUrl.h"
 #include "game/presentation/SpriteBlinker.h"
@@ -9,6 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "scenes/game1/LevelGate.h"
 
 namespace silkline {
 
@@ -25,6 +28,15 @@ struct LevelSelectionContent {
     Ref<SceneObject> selectPanel;
     // One card per level of the web-shooter; one is shown at a time.
     std::vector<Ref<SceneObject>> items;
+    // Each level's lock, in card order: unlocked by a rewarded video, the first from the start.
+    struct Level {
+        Ref<LockItem> item;
+        // The padlock over the card, shown while the level is locked; a tap opens its dialog.
+        Ref<SceneObject> lock;
+    };
+    std::vector<Level> levels;
+    // Between the two play buttons and the selection: a locked level asks for its video first.
+    Ref<LevelGate> gate;
     Ref<SceneObject> leftButton;
     Ref<SceneObject> rightButton;
     // "Play": the shown level of the web-shooter, in this scene.
@@ -44,9 +56,11 @@ struct LevelSelectionContent {
 
 // Builds the hub of the portrait scene "game 1": the selection screen over the web-shooter's
 // levels, with the web-shooter's controls as its game panel, the carrier, and the store button
-// with the address of the runtime's StorePageSettings. Call it from the scene builder after
-// the web-shooter.
+// with the address of the runtime's StorePageSettings. Each level's card carries its lock,
+// which joins `economy`'s registry as the levels' group (kLevelGroup); without an economy the
+// levels carry no locks. Call it from the scene builder after the web-shooter and the economy.
 LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
-                                                 const WebShooterContent& webShooter);
+                                                 const WebShooterContent& webShooter,
+                                                 RewardedVideoController* economy = nullptr);
 
 }  // namespace silkline

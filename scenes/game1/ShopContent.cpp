@@ -20,6 +20,9 @@
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game1/CategoryCaption.h"
+#include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/Flash.h"
+#include "scenes/game1/LevelOutOfReach.h"
 #include "scenes/game1/PriceTag.h"
 #include "scenes/game1/SelectedLevelMark.h"
 
@@ -121,6 +124,7 @@ UpgradeButton& LevelButton(SceneObject& root) {
     CatchTouches(root, kLevelSize, kLevelSize);
     Label& price =
         Text(rt, "Price", root, Vector3(0.0f, -kLevelSize / 2.0f - 24.0f, 0.0f), "", 30.0f);
+    price.Object().Add<Flash>();
     SceneObject& lock =
         Picture(rt, "Lock", root, Vector3(), kLevelSize, kLevelSize, "shop_level_lock");
     lock.Hide();
@@ -142,12 +146,19 @@ UpgradeButton& LevelButton(SceneObject& root) {
 }
 
 // A level bought in order. The lock overlay and the owned marker catch the touches on levels
-// past the next one and on levels already bought, so only the next level opens the dialog.
-Template SimpleLevelTemplate() {
-    return Template("UpgradeButton", [](SceneObject& root) {
+// past the next one and on levels already bought, so only the next level opens the dialog; a
+// tap on the lock overlay says on `toast` which level comes first.
+Template SimpleLevelTemplate(Ref<Toast> toast) {
+    return Template("UpgradeButton", [toast](SceneObject& root) {
         UpgradeButton& button = LevelButton(root);
-        CatchTouches(*button.localLockUI, kLevelSize, kLevelSize);
+        SceneObject& lock = *button.localLockUI;
+        CatchTouches(lock, kLevelSize, kLevelSize);
         CatchTouches(*button.currentUI, kLevelSize, kLevelSize);
+        LevelOutOfReach& reach = root.Add<LevelOutOfReach>();
+        reach.button = Ref<UpgradeButton>(button);
+        reach.padlock = Ref<Flash>(lock.Add<Flash>());
+        reach.toast = toast;
+        lock.Add<Button>().onClick.Subscribe(&reach, &LevelOutOfReach::Tapped);
     });
 }
 
@@ -236,13 +247,8 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
             PriceTag& tag = lock.Add<PriceTag>();
             tag.item = Ref<LockItem>(lockItem);
             tag.label = Ref<Label>(price);
+            OpenLockDialogOnClick(lock, lockItem, controller);
             Ref<LockItem> itemRef(lockItem);
-            Ref<RewardedVideoController> controllerRef(controller);
-            OnClick(lock).Subscribe(Handler<>::Lambda(lock, [itemRef, controllerRef] {
-                // Another item may still be the dialog's, and a global one would only give way.
-                if (controllerRef) controllerRef->ClearLockItem();
-                if (itemRef) itemRef->ShowLockDialog();
-            }));
             group.listItems.push_back(ListItem{itemRef});
             entry.lock = itemRef;
             entry.lockControl = Ref<SceneObject>(lock);
@@ -261,6 +267,12 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
     column.cellWidth = kCategorySize;
     column.cellHeight = kCategorySpacing;
     content.categories = Ref<SceneObject>(categories);
+
+    // ---- why a tap bought nothing, at the foot of the panel
+    Label& hint = Text(runtime, "Hint", panel, Vector3(0.0f, -700.0f, 0.0f), "", 40.0f,
+                       Colour(1.0f, 0.85f, 0.45f));
+    hint.Object().Hide();
+    content.hint = Ref<Toast>(hint.Object().Add<Toast>());
 
     // ---- the catalogue, created after the controller and the lock items above
     SceneObject& catalogue = runtime.CreateObject("ShopCore", &root);
@@ -286,7 +298,7 @@ ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controll
     screen.useShopItemsGenerator = true;
     screen.categoryContainer = Ref<SceneObject>(categories);
     screen.categoryButtonTemplate = CategoryButtonTemplate();
-    screen.upgradeButtonSimpleTemplate = SimpleLevelTemplate();
+    screen.upgradeButtonSimpleTemplate = SimpleLevelTemplate(content.hint);
     screen.upgradeButtonSelectableTemplate = SelectableLevelTemplate();
     content.screen = Ref<ShopUIController>(screen);
 

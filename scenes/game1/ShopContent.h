@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
+#include "scenes/game1/Toast.h"
 
 namespace silkline {
 
@@ -45,6 +46,8 @@ struct ShopContent {
     Ref<SceneObject> left;
     Ref<SceneObject> right;
     Ref<SceneObject> categories;
+    // At the panel's foot, for a moment: why a tap bought nothing ("Buy Power level 2 first").
+    Ref<Toast> hint;
     // In carousel order, which is also the catalogue's order.
     std::vector<Item> items;
 };
@@ -56,10 +59,9 @@ struct ShopContent {
 // of its buttons, opened from a control on the hub.
 //
 // Creation order: call it from the scene builder after BuildEconomyContent. Everything here is
-// then created after the economy controller, whose registry renumbers the shop lock items as it
-// is created: the catalogue reads the final numbers into its level keys, and the lock items,
-// first loaded by the registry, apply and store their state under the same final numbers on
-// every later enable, so every carousel switch and every run uses the same keys.
+// then created after the economy controller, whose registry gives the shop lock items their shop
+// numbers as it is created: the catalogue reads them into its level keys, and the lock items keep
+// their state under the same numbers, so every carousel switch and every run uses the same keys.
 ShopContent BuildShopContent(Runtime& runtime, RewardedVideoController& controller,
                              SceneObject* parent = nullptr);
 

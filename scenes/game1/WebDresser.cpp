@@ -1,5 +1,7 @@
 #include "scenes/game1/WebDresser.h"
 
+#include <utility>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshDrawable.h"
@@ -24,9 +26,13 @@ std::shared_ptr<SurfaceMaterial> WebDresser::PictureMaterial(const std::string& 
 }
 
 void WebDresser::Dress(SceneObject& web, const std::string& image) {
+    const SuitDresser* worn = image == plainWeb ? suit.Get() : nullptr;
+    std::shared_ptr<SurfaceMaterial> material = PictureMaterial(image);
+    // The suit may have changed since the last web: the plain webs' material follows it.
+    if (worn) material->colour = worn->Look().web;
     MeshDrawable& quad = web.Add<MeshDrawable>();
     quad.mesh = MeshGeometry::Quad();
-    quad.SetSharedMaterial(PictureMaterial(image));
+    quad.SetSharedMaterial(std::move(material));
     web.Add<WebFlight>();
 
     if (!sparks_) {
@@ -46,7 +52,9 @@ void WebDresser::Dress(SceneObject& web, const std::string& image) {
     burst.startSize = 0.22f;
     burst.endSize = 0.0f;
     auto colour = sparkColours.find(image);
-    burst.startColour = colour == sparkColours.end() ? Colour::White() : colour->second;
+    burst.startColour = worn                           ? worn->Look().web
+                        : colour == sparkColours.end() ? Colour::White()
+                                                       : colour->second;
     burst.colourOverLifetime =
         ColourGradient::Between(Colour::White(), Colour(1.0f, 1.0f, 1.0f, 0.0f));
     burst.randomSeed = static_cast<uint32_t>(GetRuntime().FrameCount());

@@ -22,6 +22,7 @@
 #include "scenes/game1/PressScale.h"
 #include "scenes/game1/WebDresser.h"
 #include "scenes/game1/WebShooterContent.h"
+#include "scenes/shared/PlayerHand.h"
 
 namespace silkline {
 
@@ -221,7 +222,12 @@ void BuildScenery(Runtime& runtime, const WebShooterContent& content) {
     }
 }
 
-void BuildCamera(Runtime& runtime, const WebShooterContent& content) {
+// The player's hand, low on the right of the view and turned in towards its middle, where the
+// webs fly; it comes out with the game's screen.
+const Vector3 kHandAt{0.22f, -0.36f, 1.0f};
+const Vector3 kHandTurn{-12.0f, -16.0f, 0.0f};
+
+Ref<SuitDresser> BuildCamera(Runtime& runtime, const WebShooterContent& content) {
     SceneObject& camera = runtime.CreateObject("Web shooter camera");
     ViewCamera& eye = camera.Add<ViewCamera>();
     eye.fieldOfView = 62.0f;
@@ -233,13 +239,19 @@ void BuildCamera(Runtime& runtime, const WebShooterContent& content) {
     rig.gameScreen = content.ui;
     for (size_t i = 0; i < content.levels.size(); ++i)
         rig.moods.push_back(kMoods[i % std::size(kMoods)]);
+    const PlayerHand hand = BuildPlayerHand(runtime, camera, kHandAt);
+    hand.hand->SetLocalEulerAngles(kHandTurn);
+    hand.hand->Hide();
+    rig.hand = hand.hand;
+    return hand.suit;
 }
 
-void DressSpawnPoints(const WebShooterContent& content) {
+void DressSpawnPoints(const WebShooterContent& content, const Ref<SuitDresser>& suit) {
     for (const Ref<SceneObject>& level : content.levels) {
         SceneObject* spawn = level ? level->FindChild("Web spawn") : nullptr;
         if (!spawn) continue;
         WebDresser& dresser = spawn->Add<WebDresser>();
+        dresser.suit = suit;
         dresser.sparkColours = {{"web_default", Colour(0.9f, 0.95f, 1.0f)},
                                 {"web_lightning", Colour(0.5f, 0.8f, 1.0f)},
                                 {"web_acid", Colour(0.55f, 1.0f, 0.3f)},
@@ -296,8 +308,8 @@ void DressScreen(Runtime& runtime, const WebShooterContent& content) {
 
 void BuildWebShooterLook(Runtime& runtime, const WebShooterContent& content) {
     BuildScenery(runtime, content);
-    BuildCamera(runtime, content);
-    DressSpawnPoints(content);
+    const Ref<SuitDresser> suit = BuildCamera(runtime, content);
+    DressSpawnPoints(content, suit);
     DressScreen(runtime, content);
 }
 

@@ -100,7 +100,8 @@ TEST_F(WindowPlayTest, FromTheHubToASuperShotAnUnlockedLevelAndAPaidVideo) {
     ASSERT_TRUE(hub.selectPanel->IsShown());
 
     // ---- a level unlocked by a video, clicked away once it has paid
-    const EconomyContent::Tile& tile = economy.levelTiles.front();
+    Click(*hub.rightButton);
+    const LevelSelectionContent::Level& tile = hub.levels[1];
     ASSERT_FALSE(tile.item->available);
     Click(*tile.lock);
     ASSERT_TRUE(economy.simpleLockDialog->IsShown());

@@ -19,6 +19,8 @@
 #include "platform/random/Random.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/game1/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -344,10 +346,12 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
 
     AdsContent ads;
     EconomyContent economy;
+    LevelSelectionContent hub;
     runtime().RegisterScene("game 1", [&](Runtime& rt) {
         checkGoneKeys();
         ads = BuildAdsContent(rt);
         economy = BuildEconomyContent(rt);
+        hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt), economy.controller.Get());
     });
     runtime().LoadScene("game 1");
 
@@ -413,8 +417,8 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
             // A new sequence: a new mix of faults, and something to pay for again. The levels
             // lock again and an hour goes by, so the video reward is off its cooldown.
             network.SetFaults(SessionFaults(random, seed + 7919u * static_cast<uint32_t>(frame)));
-            for (const auto& tile : economy.levelTiles) {
-                if (tile.item) tile.item->Lock();
+            for (const auto& level : hub.levels) {
+                if (level.item) level.item->Lock();
             }
             auto clock = std::make_unique<ManualWallClock>();
             clock->AdvanceSeconds(3600.0 * (1 + frame));
@@ -424,11 +428,12 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
         keepProbe();
         const float roll = random.Value();
         if (roll < 0.20f) {
-            if (!economy.levelTiles.empty()) {
-                const auto& tile = economy.levelTiles[static_cast<size_t>(
-                    random.Range(0, static_cast<int>(economy.levelTiles.size())))];
-                tap(tile.lock);
-            }
+            // The carousel shows one level at a time: a switch, then a tap on its padlock or on
+            // "Play", which asks for the video of a locked level too.
+            const float pick = random.Value();
+            tap(pick < 0.3f ? hub.rightButton : pick < 0.6f ? hub.playButton : hub.backButton);
+            for (const auto& level : hub.levels)
+                tap(level.lock);
         } else if (roll < 0.38f) {
             tap(economy.simpleLockYes);
         } else if (roll < 0.46f) {
@@ -454,12 +459,12 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
             size_t pick = static_cast<size_t>(random.Range(0, static_cast<int>(sentinels.size())));
             if (sentinels[pick]) runtime().Destroy(sentinels[pick]->Object());
         } else if (roll < 0.748f) {
-            if (!economy.levelTiles.empty()) {
-                const auto& tile = economy.levelTiles[static_cast<size_t>(
-                    random.Range(0, static_cast<int>(economy.levelTiles.size())))];
-                if (tile.item) {
-                    goneKeys[tile.item->StoreKey()] = store().GetInt(tile.item->StoreKey(), -1);
-                    runtime().DestroyNow(tile.tile.Get() ? *tile.tile : tile.item->Object());
+            if (!hub.levels.empty()) {
+                const auto& level = hub.levels[static_cast<size_t>(
+                    random.Range(0, static_cast<int>(hub.levels.size())))];
+                if (level.item) {
+                    goneKeys[level.item->StoreKey()] = store().GetInt(level.item->StoreKey(), -1);
+                    runtime().DestroyNow(level.item->Object());
                 }
             }
         } else if (roll < 0.7485f) {

@@ -7,6 +7,8 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/game1/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -14,7 +16,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// "game 1" with its economy and its ads, on the game's simulated network in test mode.
+// "game 1" with its economy, its ads and the hub's levels, on the game's simulated network in
+// test mode.
 class AdsSceneTest : public PlatformTest, public ::testing::WithParamInterface<float> {
 protected:
     AdsSceneTest() {
@@ -22,6 +25,8 @@ protected:
         runtime().RegisterScene("game 1", [this](Runtime& rt) {
             ads = BuildAdsContent(rt);
             economy = BuildEconomyContent(rt);
+            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt),
+                                             economy.controller.Get());
         });
         runtime().LoadScene("game 1");
     }
@@ -38,12 +43,16 @@ protected:
 
     AdsContent ads;
     EconomyContent economy;
+    LevelSelectionContent hub;
 };
 
 TEST_P(AdsSceneTest, ASimpleItemIsUnlockedByWatchingAVideoFromTheTapToTheStoredKey) {
     RunFor(2.0);
     ASSERT_TRUE(AdsManager::IsRewardedAvailable()) << "the network came up and filled a video";
-    const EconomyContent::Tile& tile = economy.levelTiles[0];
+    // The second level, the first one locked.
+    runtime().Tap(*hub.rightButton);
+    Step();
+    const LevelSelectionContent::Level& tile = hub.levels[1];
     ASSERT_FALSE(tile.item->available);
     ASSERT_TRUE(tile.lock->IsShown());
     const std::string key = tile.item->StoreKey();

@@ -8,6 +8,9 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/Flash.h"
+#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/game1/WebShooterContent.h"
 #include "tests/game/economy/EconomyTest.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/ScriptedAds.h"
@@ -20,7 +23,8 @@ using ::testing::ElementsAre;
 constexpr const char* kSuccess = kSuccessSound;
 constexpr const char* kDeny = kDenySound;
 
-// The economy of "game 1" with an ads facade and a scripted network, played through its controls.
+// The economy of "game 1" with an ads facade and a scripted network, and the hub's levels,
+// played through its controls.
 class EconomySceneTest : public EconomyTest {
 protected:
     void BuildScene(EconomyBuildOrder order = EconomyBuildOrder::ItemsFirst) {
@@ -29,6 +33,8 @@ protected:
             facade.useRewardBasedVideo = true;
             ads = Ref<ScriptedAds>(rt.CreateObject("AdNetwork").Add<ScriptedAds>());
             economy = BuildEconomyContent(rt, nullptr, order);
+            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt),
+                                             economy.controller.Get());
         });
         runtime().LoadScene("game 1");
         Play(kFrame);  // everything starts; the network registers
@@ -43,6 +49,7 @@ protected:
     int32_t Balance() { return economy.controller->currency; }
 
     EconomyContent economy;
+    LevelSelectionContent hub;
 };
 
 class EconomyWalkThroughTest : public EconomySceneTest,
@@ -54,13 +61,15 @@ TEST_P(EconomyWalkThroughTest, FromTheTapToThePayment) {
     EXPECT_EQ(Balance(), 300) << "a new player's starting grant";
     EXPECT_EQ(economy.currencyLabel->text, "300");
     EXPECT_EQ(store().GetInt("shopcurrency"), 300);
-    for (const auto& tile : economy.levelTiles)
-        EXPECT_TRUE(tile.lock->IsShown());
+    EXPECT_TRUE(hub.levels[0].item->available) << "the first level is open from the start";
+    for (size_t i = 1; i < hub.levels.size(); ++i)
+        EXPECT_FALSE(hub.levels[i].item->available);
     for (const auto& tile : economy.shopTiles)
         EXPECT_TRUE(tile.lock->IsShown());
 
     // 1. A level unlocked by a rewarded video.
-    const auto& level = economy.levelTiles[0];
+    Tap(hub.rightButton);
+    const auto& level = hub.levels[1];
     Tap(level.lock);
     EXPECT_TRUE(economy.simpleLockDialog->IsShown());
     Tap(economy.simpleLockYes);
@@ -68,8 +77,8 @@ TEST_P(EconomyWalkThroughTest, FromTheTapToThePayment) {
     EXPECT_TRUE(economy.simpleLockDialog->IsShown()) << "open while the video plays";
     ads->WatchVideo();
     EXPECT_TRUE(level.item->available);
-    EXPECT_EQ(level.item->StoreKey(), "lockitem_12");
-    EXPECT_EQ(store().GetInt("lockitem_12"), 1);
+    EXPECT_EQ(level.item->StoreKey(), "lockitem_13");
+    EXPECT_EQ(store().GetInt("lockitem_13"), 1);
     EXPECT_FALSE(level.lock->IsShown());
     EXPECT_FALSE(economy.simpleLockDialog->IsShown());
     EXPECT_THAT(Sounds(), ElementsAre(kSuccess, kDeny, kDeny));
@@ -129,10 +138,10 @@ TEST_P(EconomyWalkThroughTest, FromTheTapToThePayment) {
     Tap(economy.shopLockYes);
     EXPECT_EQ(Balance(), 1800);
     EXPECT_EQ(store().GetInt("shopcurrency"), 1800);
-    const std::string key =
-        GetParam() == EconomyBuildOrder::ItemsFirst ? "shopitem_2_quantity" : "shopitem_1_quantity";
-    EXPECT_EQ(suit.item->StoreKey(), key);
-    EXPECT_EQ(store().GetInt(key), 1);
+    // Its shop number, whichever was created first.
+    EXPECT_EQ(suit.item->StoreKey(), "shopitem_1_quantity");
+    EXPECT_EQ(store().GetInt("shopitem_1_quantity"), 1);
+    EXPECT_EQ(store().GetInt("shopitem_2_quantity"), 0) << "the next suit's key";
     EXPECT_TRUE(suit.item->available);
     EXPECT_FALSE(suit.lock->IsShown());
     EXPECT_FALSE(economy.shopLockDialog->IsShown());
@@ -141,18 +150,33 @@ TEST_P(EconomyWalkThroughTest, FromTheTapToThePayment) {
     EXPECT_THAT(Sounds(), ElementsAre(kSuccess));
     audio().ClearRecord();
 
-    // 5. One the balance does not cover.
+    // 5. One the balance does not cover: the deny sound, and the player sees why. The dialog's
+    // own texts stay as they are.
     const auto& iron = economy.shopTiles[2];
+    EXPECT_EQ(iron.status->Text(), "4750") << "its price shows before any press";
     Tap(iron.lock);
     EXPECT_EQ(economy.priceLabel->text, "4750");
     EXPECT_EQ(economy.multiplierLabel->text, "2");
+    EXPECT_FALSE(economy.missingCoinsLabel->Object().IsShown()) << "nothing refused yet";
     Tap(economy.shopLockYes);
     EXPECT_THAT(Sounds(), ElementsAre(kDeny));
     EXPECT_TRUE(economy.shopLockDialog->IsShown());
     EXPECT_EQ(Balance(), 1800);
+    EXPECT_TRUE(economy.priceLabel->Object().Find<Flash>()->IsFlashing());
+    EXPECT_NE(economy.priceLabel->colour, Colour::White()) << "the price flashes";
+    ASSERT_TRUE(economy.missingCoinsLabel->Object().IsShown());
+    EXPECT_EQ(economy.missingCoinsLabel->text, "You need 2950 more coins");
+    EXPECT_EQ(economy.priceLabel->text, "4750");
+    EXPECT_EQ(economy.buyPriceLabel->text, "-4750");
+    Play(1.0);
+    EXPECT_EQ(economy.priceLabel->colour, Colour::White()) << "for a moment only";
     Tap(economy.shopLockClose);
     EXPECT_FALSE(economy.shopLockDialog->IsShown());
+    EXPECT_FALSE(economy.missingCoinsLabel->Object().IsShown());
     EXPECT_FALSE(iron.item->available);
+    // Another suit's dialog starts without the line.
+    Tap(economy.shopTiles[1].lock);
+    EXPECT_FALSE(economy.missingCoinsLabel->Object().IsShown());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, EconomyWalkThroughTest,
@@ -169,9 +193,13 @@ TEST_F(EconomySceneTest, TheShowcaseShowsOneFeaturedItemAtATimeWithTheSharedOver
     Tap(economy.showcaseOpen);
     const Ref<LockItem>& skin = economy.featured[0];
     const Ref<LockItem>& stealth = economy.featured[1];
+    const Label& caption = *economy.showcaseScreen->buttonCaption;
     EXPECT_TRUE(economy.controller->currentLockItem == skin);
     EXPECT_TRUE(economy.simpleLockUI->IsShown());
     EXPECT_FALSE(economy.shopLockUI->IsShown());
+    EXPECT_EQ(economy.featuredStatus[0]->text, "Free with a video");
+    EXPECT_EQ(economy.featuredStatus[1]->text, "2500") << "the price before any press";
+    EXPECT_EQ(caption.text, "Unlock");
 
     Tap(economy.showcaseUnlock);
     EXPECT_TRUE(economy.simpleLockDialog->IsShown());
@@ -180,11 +208,24 @@ TEST_F(EconomySceneTest, TheShowcaseShowsOneFeaturedItemAtATimeWithTheSharedOver
     EXPECT_TRUE(skin->available);
     EXPECT_EQ(store().GetInt(skin->StoreKey()), 1);
     EXPECT_FALSE(economy.simpleLockUI->IsShown());
+    // Owned shows as owned: the button now puts it on, and takes it off again.
+    Play(kFrame);
+    EXPECT_EQ(economy.featuredStatus[0]->text, "Owned");
+    EXPECT_EQ(caption.text, "Wear");
+    Tap(economy.showcaseUnlock);
+    EXPECT_FALSE(economy.simpleLockDialog->IsShown()) << "no dialog for what is owned";
+    EXPECT_EQ(economy.wardrobe->Worn(), "GoldSkin");
+    EXPECT_EQ(economy.featuredStatus[0]->text, "Wearing");
+    EXPECT_EQ(caption.text, "Take off");
+    Tap(economy.showcaseUnlock);
+    EXPECT_TRUE(economy.wardrobe->Worn().empty());
+    EXPECT_EQ(caption.text, "Wear");
 
     Tap(economy.showcaseNext);
     EXPECT_FALSE(skin->Object().IsShown());
     EXPECT_TRUE(economy.controller->currentLockItem == stealth);
     EXPECT_TRUE(economy.shopLockUI->IsShown());
+    EXPECT_EQ(caption.text, "Unlock");
     Tap(economy.showcaseUnlock);
     EXPECT_TRUE(economy.shopLockDialog->IsShown());
     EXPECT_EQ(economy.priceLabel->text, "2500");
@@ -195,9 +236,10 @@ TEST_F(EconomySceneTest, TheShowcaseShowsOneFeaturedItemAtATimeWithTheSharedOver
     Tap(economy.showcaseClose);
     EXPECT_FALSE(economy.shopLockUI->IsShownSelf());
     EXPECT_FALSE(economy.controller->currentLockItem);
-    // Back on the tiles, a tap makes its own item current again.
-    Tap(economy.levelTiles[1].lock);
-    EXPECT_TRUE(economy.controller->currentLockItem == economy.levelTiles[1].item);
+    // Back on the hub, a tap on a level's padlock makes its item current again.
+    Tap(hub.rightButton);
+    Tap(hub.levels[1].lock);
+    EXPECT_TRUE(economy.controller->currentLockItem == hub.levels[1].item);
 }
 
 TEST_F(EconomySceneTest, WithoutItsSoundsTheEconomyWarnsOnceForEachAndPlaysOnInSilence) {
@@ -237,7 +279,8 @@ TEST_F(EconomySceneTest, TheBalanceUnlocksAndCooldownsSurviveARestartOnTheSqlite
 
     open();
     EXPECT_EQ(Balance(), 300);
-    Tap(economy.levelTiles[1].lock);
+    Tap(hub.rightButton);
+    Tap(hub.levels[1].lock);
     Tap(economy.simpleLockYes);
     ads->WatchVideo();
     Tap(economy.freeReward.control);
@@ -260,9 +303,12 @@ TEST_F(EconomySceneTest, TheBalanceUnlocksAndCooldownsSurviveARestartOnTheSqlite
     open();
     EXPECT_EQ(Balance(), 1800) << "no second starting grant";
     EXPECT_EQ(economy.currencyLabel->text, "1800");
-    EXPECT_TRUE(economy.levelTiles[1].item->available);
-    EXPECT_FALSE(economy.levelTiles[1].lock->IsShown());
-    EXPECT_TRUE(economy.levelTiles[0].lock->IsShown());
+    EXPECT_TRUE(hub.levels[1].item->available);
+    EXPECT_FALSE(hub.levels[2].item->available);
+    Tap(hub.rightButton);
+    EXPECT_FALSE(hub.levels[1].lock->IsShown());
+    Tap(hub.rightButton);
+    EXPECT_TRUE(hub.levels[2].lock->IsShown());
     EXPECT_TRUE(economy.shopTiles[0].item->available);
     EXPECT_FALSE(economy.shopTiles[0].lock->IsShown());
     EXPECT_TRUE(economy.shopTiles[1].lock->IsShown());

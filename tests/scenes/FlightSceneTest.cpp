@@ -64,6 +64,7 @@ protected:
 };
 
 TEST_F(FlightSceneTest, FromTheHubsPlayIn3DToGameOverAndBackToTheSelection) {
+    SettingsStore::Current().SetInt("lockitem_14", 1);  // the third level, unlocked by a video
     runtime().LoadScene(kGame1Scene);
     Step();
     const LevelSelectionContent hub = Find<LevelSelectionContent>();

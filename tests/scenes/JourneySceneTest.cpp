@@ -31,8 +31,10 @@ namespace {
 // scene and back, over one settings file.
 class JourneySceneTest : public GameSceneTest {
 protected:
-    void Start() {
+    // The second level's video may have been watched in an earlier run.
+    void Start(bool secondLevelUnlocked = false) {
         InstallGame();
+        if (secondLevelUnlocked) SettingsStore::Current().SetInt("lockitem_13", 1);
         runtime().LoadScene(kGame1Scene);
         Step();
         hub = Find<LevelSelectionContent>();
@@ -48,7 +50,7 @@ protected:
 };
 
 TEST_F(JourneySceneTest, FromTheHubToTheLandscapeSceneAndBack) {
-    Start();
+    Start(/*secondLevelUnlocked=*/true);
     const WebShooterContent webShooter = Find<WebShooterContent>();
     const LoadingScreenContent loading = Find<LoadingScreenContent>();
     EXPECT_TRUE(screen().IsPortrait());
@@ -184,7 +186,7 @@ TEST_F(JourneySceneTest, TheWebShooterHasTheScreenToItself) {
     Tap(hub.playButton);
     for (const Ref<SceneObject>& control :
          {economy.freeReward.control, economy.videoReward.control, economy.showcaseOpen,
-          hub.play3DButton, hub.rateButton, economy.levelTiles[0].tile, shop.open}) {
+          hub.play3DButton, hub.rateButton, economy.shopTiles[0].tile, shop.open}) {
         ASSERT_TRUE(control);
         EXPECT_FALSE(control->IsShown()) << control->Name();
     }

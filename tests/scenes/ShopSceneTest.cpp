@@ -13,6 +13,7 @@
 #include "scenes/Game1Scene.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game1/EconomyContent.h"
+#include "scenes/game1/Flash.h"
 #include "scenes/game1/ShopContent.h"
 #include "tests/game/economy/EconomyTest.h"
 #include "tests/platform/store/TempDirectory.h"
@@ -156,9 +157,34 @@ TEST_F(ShopSceneTest, TooLittleMoneyIsRefusedByTheDialog) {
     Tap(economy.shopLockYes);
     EXPECT_EQ(Balance(), 150) << "200 is more than 150";
     EXPECT_TRUE(economy.shopLockDialog->IsShown());
+    EXPECT_EQ(economy.missingCoinsLabel->text, "You need 50 more coins");
+    EXPECT_TRUE(economy.missingCoinsLabel->Object().IsShown());
     EXPECT_EQ(Live(kClassic, kPower).lvl, 0);
     Tap(economy.shopLockClose);
     EXPECT_FALSE(economy.shopLockDialog->IsShown());
+}
+
+TEST_F(ShopSceneTest, ALevelOutOfReachSaysWhichComesFirstAndBuysNothing) {
+    BuildScene(5000);
+    OpenShop();
+    OpenCategory(kPower);
+    EXPECT_FALSE(shop.hint->Object().IsShown());
+    // The third level's padlock takes the tap: nothing opens, nothing is paid.
+    Tap(Level(kPower, 2).localLockUI);
+    EXPECT_FALSE(economy.shopLockDialog->IsShown());
+    EXPECT_EQ(Balance(), 5000);
+    EXPECT_EQ(Live(kClassic, kPower).lvl, 0);
+    ASSERT_TRUE(shop.hint->Object().IsShown());
+    EXPECT_EQ(shop.hint->Object().Find<Label>()->text, "Buy Power level 1 first");
+    EXPECT_TRUE(Level(kPower, 0).priceLabel->Object().Find<Flash>()->IsFlashing())
+        << "where to tap instead";
+    EXPECT_TRUE(Level(kPower, 2).localLockUI->Find<Flash>()->IsFlashing());
+    Play(2.5);
+    EXPECT_FALSE(shop.hint->Object().IsShown()) << "it goes by itself";
+
+    BuyLevel(kPower, 0);
+    Tap(Level(kPower, 2).localLockUI);
+    EXPECT_EQ(shop.hint->Object().Find<Label>()->text, "Buy Power level 2 first");
 }
 
 // Every key the shop wrote, with its value: the levels and purchase flags, and the carousel's

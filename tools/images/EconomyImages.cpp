@@ -148,6 +148,24 @@ std::vector<ImageRecipe> All() {
              p.Fill(Painter::Box(14, 14, w - 28, h - 28, 20), Paint(0.03f, 0.03f, 0.08f, 0.62f));
              LockedBadge(p, IconFrame::Centred(p, 0.42f), nullptr, Paint());
          }},
+        // A level's card while it is locked: the card dimmed, and the video padlock at its right.
+        {"lock_card", 560, 240,
+         [](Painter& p) {
+             const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
+             p.Fill(Painter::Box(0, 0, w, h, 12), Paint(0.03f, 0.03f, 0.08f, 0.58f));
+             const IconFrame f{w - 92.0f, h * 0.45f, 58.0f};
+             IconFrame play{f.X(0.7f), f.Y(0.62f), f.half * 0.42f};
+             p.Fill(Painter::Circle(play.cx, play.cy, play.L(1.2f)), Paint::Hex(0x27b04a));
+             LockedBadge(p, f, icons::PlayTriangle(play), Paint(1, 1, 1, 1));
+         }},
+        {"padlock", 128, 128,
+         [](Painter& p) { LockedBadge(p, IconFrame::Centred(p, 0.8f), nullptr, Paint()); }},
+        // Round the tile of the suit the player wears.
+        {"tile_worn", 256, 256,
+         [](Painter& p) {
+             const float w = static_cast<float>(p.Width()), h = static_cast<float>(p.Height());
+             p.Fill(Painter::Outline(Painter::Box(6, 6, w - 12, h - 12, 28), 7.0f), kGold);
+         }},
         {"lock_video", 256, 256,
          [](Painter& p) {
              const IconFrame f = IconFrame::Centred(p, 0.6f);

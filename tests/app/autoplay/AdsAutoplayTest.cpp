@@ -11,8 +11,8 @@
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
+#include "scenes/Game1Scene.h"
 #include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 
@@ -32,11 +32,8 @@ protected:
         wallClock->AdvanceSeconds(60.0 * minutesLater);
         LocalClock::Current().SetWallClock(std::move(wallClock));
         InstallAdNetwork(runtime(), AdDeploymentSettings{});
-        runtime().RegisterScene("game 1", [](Runtime& rt) {
-            BuildAdsContent(rt);
-            BuildEconomyContent(rt);
-        });
-        runtime().LoadScene("game 1");
+        RegisterGame1Scene(runtime());
+        runtime().LoadScene(kGame1Scene);
         std::ostringstream out;
         AutoplayDriver driver(runtime(), out);
         PlayAds(driver);
@@ -51,8 +48,8 @@ TEST_F(AdsAutoplayTest, UnlocksPaysShowsOneInterstitialAndTheNoAdsChoiceOutlives
     EXPECT_EQ(first,
               "Ads: the ad network is up in test mode (no SDK key configured); the banner is "
               "showing at the bottom\n"
-              "Ads: watching a rewarded video to unlock Rooftops\n"
-              "Ads: Rooftops unlocked, stored lockitem_12 = 1\n"
+              "Ads: Play on the locked Level 2: watching a rewarded video to unlock it\n"
+              "Ads: Level 2 unlocked, stored lockitem_13 = 1; the video over, it plays\n"
               "Ads: watching a rewarded video for the video reward\n"
               "Ads: the video reward paid 2000, balance 300 -> 2300\n"
               "Ads: an interstitial is shown\n"
@@ -63,7 +60,7 @@ TEST_F(AdsAutoplayTest, UnlocksPaysShowsOneInterstitialAndTheNoAdsChoiceOutlives
 
     Restart();
     const std::string second = RunDemo(10.0);
-    EXPECT_THAT(second, HasSubstr("Ads: Harbour unlocked")) << second;
+    EXPECT_THAT(second, HasSubstr("Ads: Level 3 unlocked")) << second;
     EXPECT_THAT(second, HasSubstr("Ads: the video reward is cooling down")) << second;
     EXPECT_THAT(second, HasSubstr("Ads: the interstitial is refused, ads are off\n")) << second;
     EXPECT_THAT(second, HasSubstr("Ads: \"no ads\" has been on since an earlier run; the banner "

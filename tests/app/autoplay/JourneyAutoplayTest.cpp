@@ -28,6 +28,8 @@ protected:
 // frame at or after it is due, a tenth of a second six frames.
 TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
     SettingsStore::Install(runtime(), std::make_unique<SqliteStore>(data.Path() / "settings.db"));
+    // An earlier run's video unlocked the second level.
+    SettingsStore::Current().SetInt("lockitem_13", 1);
     RegisterGameScenes(runtime());
     runtime().LoadScene(kGame1Scene);
     std::ostringstream out;
@@ -39,7 +41,7 @@ TEST_F(JourneyAutoplayTest, WalksFromTheHubToTheLandscapeSceneAndBack) {
     EXPECT_THAT(text, HasSubstr("Hub: \"game 1\" in portrait, showing Level 1\n"
                                 "Hub: switched to Level 2, stored level = 1\n"
                                 "Hub: Play opens Level 2 of the web-shooter here\n"
-                                "Web-shooter: level 2 open\n"));
+                                "Web-shooter: level 2 open, in the classic look\n"));
     EXPECT_THAT(text, HasSubstr("Hub: back to the selection, showing Level 2\n"
                                 "Hub: time scale 0, Play in 3D with index 1\n"
                                 "Play in 3D: the screen turns to landscape at 0.10 s\n"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,28 +84,29 @@ TEST_P(RegistryTest, WithoutAutogenerationPricesStayTheItemsOwn) {
     EXPECT_EQ(items[2]->itemIndex, 3);
 }
 
-TEST_P(RegistryTest, TheStartUpLoadReadsTheKeyOfTheRegistryPositionAndLaterOnesTheShopNumber) {
-    // The first item's two keys: "2" from its position in the registry, "1" its shop number.
-    store().SetInt("shopitem_2_quantity", 1);
+TEST_P(RegistryTest, AShopItemMeetsTheKeyOfItsShopNumberAtEveryLoadAndPurchase) {
+    store().SetInt("shopitem_keys_version", 2);  // no earlier version's keys to read
+    store().SetInt("shopitem_1_quantity", 1);    // the first item's shop number
     BuildTwoShopGroups(true);
     const LockItem& first = *items[0];
-    if (GetParam() == Order::ItemsFirst) {
-        // The item's own first load used its designer index; the registry's call applied "2".
-        EXPECT_EQ(first.StoreKey(), "shopitem_2_quantity");
-        EXPECT_TRUE(first.available);
-        EXPECT_EQ(controller().videoRewardAmount, 2500);
-    } else {
-        // The registry's call only loaded "2"; the item's own call then applied "1".
-        EXPECT_EQ(first.StoreKey(), "shopitem_1_quantity");
-        EXPECT_FALSE(first.available);
-        EXPECT_EQ(store().GetInt("shopitem_1_quantity", -1), 0);
-        EXPECT_EQ(controller().videoRewardAmount, 2500)
-            << "the reward was counted while the item held the state loaded from \"2\"";
-    }
-    // From now on, whatever the order, the item lives under its shop number.
-    items[0]->Object().Hide();
-    items[0]->Object().Show();
     EXPECT_EQ(first.StoreKey(), "shopitem_1_quantity");
+    EXPECT_TRUE(first.available);
+    EXPECT_EQ(first.realIndex, 2) << "the position still chooses the multiplier badge";
+    EXPECT_FALSE(items[1]->available) << "its key, \"2\", is not the first item's";
+    EXPECT_EQ(store().GetInt("shopitem_2_quantity", -1), 0);
+    EXPECT_EQ(controller().videoRewardAmount, 2500);
+
+    // Bought right after the start, before any other initialisation: the same key.
+    store().SetInt("shopcurrency", 0);
+    controller().currency = 10000;
+    items[1]->Buy();
+    EXPECT_EQ(store().GetInt("shopitem_2_quantity"), 1);
+    EXPECT_EQ(store().GetInt("shopitem_3_quantity"), 0) << "no other item's key";
+    items[1]->Object().Hide();
+    items[1]->Object().Show();
+    EXPECT_EQ(items[1]->StoreKey(), "shopitem_2_quantity");
+    EXPECT_TRUE(items[1]->available);
+    EXPECT_FALSE(items[2]->available);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, RegistryTest,
@@ -113,6 +115,107 @@ INSTANTIATE_TEST_SUITE_P(BothOrders, RegistryTest,
                              return info.param == Order::ControllerFirst ? "ControllerFirst"
                                                                          : "ItemsFirst";
                          });
+
+// Stores as the earlier versions left them. There, an item loaded before the registry build
+// (ItemsFirst) was applied under the key of its registry position, and a purchase made before its
+// next initialisation was stored there; an item that the registry loaded first (ControllerFirst)
+// only read that key. The later initialisations used the shop number. Positions 2, 3, 4 and
+// 12, 13, 14; shop numbers 1, 2, 3 and 11, 12, 13.
+struct OldStoreCase {
+    const char* name;
+    Order order;
+    std::vector<const char*> ones;  // the keys holding 1; the other position keys hold 0
+    std::vector<int> owned;         // the items owned once loaded by this version
+};
+
+TEST_F(RewardedVideoControllerTest, EveryPurchaseOfAnEarlierVersionThatCanBeToldApartIsKept) {
+    const std::vector<OldStoreCase> cases = {
+        // The first item bought right after the start: its position key, which is also the
+        // second item's shop-number key. Which of the two was paid for cannot be told.
+        {"first bought early", Order::ItemsFirst, {"shopitem_2_quantity"}, {0, 1}},
+        // The last item's position key is nobody's shop number.
+        {"last bought early", Order::ItemsFirst, {"shopitem_4_quantity"}, {2}},
+        {"last of group 1 bought early", Order::ItemsFirst, {"shopitem_14_quantity"}, {5}},
+        // Bought after a later initialisation: already under its shop number.
+        {"first bought late", Order::ItemsFirst, {"shopitem_1_quantity"}, {0}},
+        {"group 1: the second bought late or the first early",
+         Order::ItemsFirst,
+         {"shopitem_12_quantity"},
+         {4, 3}},
+        // Never written under a position key: every 1 is an item's own.
+        {"registry first", Order::ControllerFirst, {"shopitem_2_quantity"}, {1}},
+        {"registry first, last", Order::ControllerFirst, {"shopitem_4_quantity"}, {}},
+    };
+    for (const OldStoreCase& c : cases) {
+        Restart();
+        InstallWallClock();
+        for (const char* key :
+             {"shopitem_2_quantity", "shopitem_3_quantity", "shopitem_4_quantity",
+              "shopitem_12_quantity", "shopitem_13_quantity", "shopitem_14_quantity"})
+            store().SetInt(key, 0);
+        for (const char* key : c.ones)
+            store().SetInt(key, 1);
+        std::vector<Ref<LockItem>> items;
+        Build([&](Runtime& rt) {
+            if (c.order == Order::ControllerFirst) AddController(rt);
+            for (int i = 0; i < 6; ++i)
+                items.emplace_back(AddItem(rt, "item" + std::to_string(i), {}));
+            if (c.order == Order::ItemsFirst) AddController(rt);
+            controller().lockItems.resize(2);
+            for (int i = 0; i < 6; ++i)
+                controller().lockItems[i / 3].listItems.push_back(ListItem{items[i]});
+        });
+        std::vector<int> owned;
+        for (int i = 0; i < 6; ++i) {
+            if (items[i]->available) owned.push_back(i);
+        }
+        std::vector<int> expected = c.owned;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(owned, expected) << c.name;
+        EXPECT_EQ(store().GetInt("shopitem_keys_version"), 2) << c.name;
+        // What the player sees stays so: the next initialisation reads the same keys.
+        for (int i = 0; i < 6; ++i) {
+            items[i]->Object().Hide();
+            items[i]->Object().Show();
+            EXPECT_EQ(items[i]->available,
+                      std::find(expected.begin(), expected.end(), i) != expected.end())
+                << c.name << ", item " << i;
+        }
+    }
+}
+
+TEST_F(RewardedVideoControllerTest, TheOldKeysAreReadOnlyOnce) {
+    store().SetInt("shopitem_4_quantity", 1);  // the third item, bought early in an old version
+    std::vector<Ref<LockItem>> items;
+    auto build = [&] {
+        items.clear();
+        Build([&](Runtime& rt) {
+            for (int i = 0; i < 3; ++i)
+                items.emplace_back(AddItem(rt, "item" + std::to_string(i), {}));
+            AddController(rt);
+            controller().lockItems.resize(1);
+            for (const Ref<LockItem>& item : items)
+                controller().lockItems[0].listItems.push_back(ListItem{item});
+        });
+    };
+    build();
+    EXPECT_TRUE(items[2]->available);
+    EXPECT_EQ(log.Count("The purchase stored under shopitem_4_quantity is kept under "
+                        "shopitem_3_quantity"),
+              1u);
+
+    // This version's purchase of the second item is stored under "2", the first item's old
+    // position key: it buys the second item alone.
+    controller().currency = 5000;
+    items[1]->Buy();
+    RestartKeepingStore();
+    log.Clear();
+    build();
+    EXPECT_FALSE(items[0]->available);
+    EXPECT_TRUE(items[1]->available);
+    EXPECT_TRUE(items[2]->available);
+    EXPECT_TRUE(log.Texts(LogLevel::Info).empty());
+}
 
 TEST_F(RewardedVideoControllerTest, AGroupAsLongAsTheTableHasNoOffsetAndItsFirstShopItemIsFree) {
     std::vector<Ref<LockItem>> items;
@@ -209,8 +312,9 @@ TEST_F(RewardedVideoControllerTest, EveryUnlockedShopItemRaisesTheVideoReward) {
                           Case{99, 1, 119}, Case{100, 1, 100}, Case{7, 2, 7}}) {
         SCOPED_TRACE(::testing::Message() << c.base << " with " << c.unlocked << " unlocked");
         Restart();
+        store().SetInt("shopitem_keys_version", 2);
         for (int k = 0; k < c.unlocked; ++k)
-            store().SetInt("shopitem_" + std::to_string(k + 2) + "_quantity", 1);
+            store().SetInt("shopitem_" + std::to_string(k + 1) + "_quantity", 1);
         Build([&](Runtime& rt) {
             std::vector<Ref<LockItem>> items;
             for (int k = 0; k < 3; ++k)

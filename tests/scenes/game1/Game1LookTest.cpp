@@ -87,6 +87,7 @@ TEST_F(Game1LookTest, TheHubPreviewsTheChosenLevelAndTheGameStandsInTheOpenOne) 
     EXPECT_LT(Vector3::Distance(Camera().Object().Position(), second), 0.05f);
     EXPECT_NE(SceneFog::Current().density, firstFog) << "each level has its own haze";
 
+    hub.levels[1].item->Unlock();  // as its video would
     ASSERT_TRUE(Touch(hub.playButton));
     Frames(60);
     EXPECT_TRUE(shooter.ui->IsShown());
@@ -122,7 +123,9 @@ TEST_F(Game1LookTest, AWebFliesOffIntoTheLevelOnItsOwnMaterialAndIsGone) {
 }
 
 TEST_F(Game1LookTest, ADialogShadesTheScreenAndKeepsTouchesFromWhatLiesBelow) {
-    const EconomyContent::Tile& tile = economy.levelTiles.front();
+    ASSERT_TRUE(Touch(hub.rightButton));
+    Frames(1);
+    const LevelSelectionContent::Level& tile = hub.levels[1];
     ASSERT_TRUE(tile.lock->IsShown());
     ASSERT_TRUE(Touch(tile.lock));
     Frames(1);
@@ -136,12 +139,32 @@ TEST_F(Game1LookTest, ADialogShadesTheScreenAndKeepsTouchesFromWhatLiesBelow) {
     EXPECT_EQ(Reaches(*hub.playButton), hub.playButton.Get());
 }
 
+TEST_F(Game1LookTest, TheFeaturedPanelDimsTheHubAndKeepsItsTouches) {
+    ASSERT_TRUE(Touch(economy.showcaseOpen));
+    Frames(1);
+    ASSERT_TRUE(economy.showcase->IsShown());
+    for (const Ref<SceneObject>& control : {hub.playButton, hub.rightButton, economy.showcaseOpen,
+                                            ads.noAdsButton, economy.shopTiles[0].lock})
+        EXPECT_NE(Reaches(*control), control.Get()) << control->Name() << " lies under the shade";
+    for (const Ref<SceneObject>& control :
+         {economy.showcaseUnlock, economy.showcaseNext, economy.showcaseClose})
+        EXPECT_EQ(Reaches(*control), control.Get()) << control->Name();
+    // The dialog it opens comes over it.
+    ASSERT_TRUE(Touch(economy.showcaseUnlock));
+    Frames(1);
+    EXPECT_EQ(Reaches(*economy.simpleLockClose), economy.simpleLockClose.Get());
+    ASSERT_TRUE(Touch(economy.simpleLockClose));
+    ASSERT_TRUE(Touch(economy.showcaseClose));
+    Frames(1);
+    EXPECT_EQ(Reaches(*hub.playButton), hub.playButton.Get());
+}
+
 TEST_F(Game1LookTest, EveryControlOfTheHubAndTheGameIsReachableWhereItIsDrawn) {
     // The hub: its own controls, the economy's front page, the balance's neighbours.
     for (const Ref<SceneObject>& control :
          {hub.leftButton, hub.rightButton, hub.playButton, hub.play3DButton,
           economy.freeReward.control, economy.videoReward.control, economy.showcaseOpen,
-          ads.noAdsButton}) {
+          ads.noAdsButton, economy.shopTiles[0].lock}) {
         ASSERT_TRUE(control);
         EXPECT_EQ(Reaches(*control), control.Get()) << control->Name();
     }
