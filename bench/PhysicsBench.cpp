@@ -159,7 +159,7 @@ const bool kSwingRayGoal = bench::BenchGoals::Counter("one ray cast, the swing's
 
 // One physics step of the city while its bandits patrol: every bandit walks to and fro along its
 // block, through the fog zone at every other crossing, and a dynamic crate dropped on every
-// other block comes to rest on the ground. What the step costs the game's frame in a busy scene:
+// other block rests on the ground. What the step costs the game's frame in a busy scene:
 // taking up a thousand volumes, moving 144 kinematic bodies, simulating, finding the contacts
 // that began and telling the zones.
 void BM_PhysicsStep_City(benchmark::State& state) {
@@ -174,6 +174,10 @@ void BM_PhysicsStep_City(benchmark::State& state) {
         crate.Add<BoxVolume>();
         crate.Add<SimulatedBody>();
     }
+    // Three seconds for the crates to land and come to rest: the steps measured are the game's
+    // steady state, the same in every run however many of them the benchmark takes.
+    for (int i = 0; i < 150; ++i)
+        world.Step(0.02f);
     EntryCounter::entries = 0;
     uint64_t step = 0;
     for (auto _ : state) {
