@@ -23,7 +23,7 @@ namespace {
 // resting box hovers within its margin of the floor.
 constexpr float kTouchDistance = 0.01f;
 
-bool Meet(const Side& a, const Side& b) {
+inline bool Meet(const Side& a, const Side& b) {
     if (!a.known || !b.known) return false;
     if (a.queriesOnly || b.queriesOnly) return false;
     if (a.owner == b.owner) return false;

@@ -15,7 +15,7 @@ namespace silkline::physics {
 namespace {
 
 // The world pose of a standalone volume: its object's, moved by the scaled centre.
-Pose VolumePose(const CollisionVolume& volume, const Vector3& scale) {
+inline Pose VolumePose(const CollisionVolume& volume, const Vector3& scale) {
     const SceneObject& object = volume.Object();
     Pose pose = PoseOf(object);
     pose.position += pose.rotation * Vector3::Scale(volume.center, scale);
@@ -323,12 +323,11 @@ void WorldBodies::FollowObject(VolumeEntry& entry, const CollisionVolume& volume
 // where its object stands now. Between two steps a walker or a pull moves the player's
 // capsule, and a ray cast from inside it would otherwise meet it where the last step left
 // it. Only when something moved since the last look; the next step then finds it in place.
-void WorldBodies::SyncMoved() {
+void WorldBodies::SyncMovedNow() {
     // A full sync places the bodies too, but leaves Bullet's bounds of the kinematic ones to
     // the step: the query needs them now.
     const bool rebuilt = structureDirty_;
     if (rebuilt) Sync();
-    if (!rebuilt && runtime_.TransformChanges() == seenTransformChanges_) return;
     for (auto& [serial, body] : bodies_) {
         SimulatedBody* component = body->body.Get();
         if (!component || !body->rigid) continue;

@@ -13,13 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Runtime.h"
 #include "platform/physics/CollisionVolume.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/physics/detail/WorldEntries.h"
-
-namespace silkline {
-class Runtime;
-}  // namespace silkline
 
 namespace silkline::physics {
 
@@ -43,8 +40,13 @@ public:
     // Before a step: brings Bullet's view up to date with the components: new, removed and
     // changed volumes and bodies, and objects that scripts moved.
     void Sync();
-    // Before a query: what moves goes where its object stands now (see the definition).
-    void SyncMoved();
+    // Before a query: what moves goes where its object stands now (see SyncMovedNow). Inline,
+    // so that a query in a world where nothing moved costs no call for it.
+    void SyncMoved() {
+        if (structureDirty_ || runtime_.TransformChanges() != seenTransformChanges_) {
+            SyncMovedNow();
+        }
+    }
     // After a step: the bodies' velocities and the dynamic ones' poses go back to their
     // components and objects.
     void WriteBack();
@@ -52,6 +54,7 @@ public:
     void GravityChanged();
 
 private:
+    void SyncMovedNow();
     void TearDownStandalone(VolumeEntry& entry);
     void TearDownBody(BodyEntry& body);
     void BuildStandalone(VolumeEntry& entry, Motion motion);

@@ -19,8 +19,8 @@ namespace {
 
 // Where a segment from `from` to `to` enters a box of half sizes `half` at `transform`, as a
 // share of the segment, with the face's normal; false when it misses, or starts inside.
-bool CutBox(const btVector3& half, const btTransform& transform, const btVector3& from,
-            const btVector3& to, btScalar& fraction, btVector3& normal) {
+inline bool CutBox(const btVector3& half, const btTransform& transform, const btVector3& from,
+                   const btVector3& to, btScalar& fraction, btVector3& normal) {
     const btTransform inverse = transform.inverse();
     const btVector3 origin = inverse(from);
     const btVector3 delta = inverse(to) - origin;
@@ -57,8 +57,9 @@ bool CutBox(const btVector3& half, const btTransform& transform, const btVector3
 // Bullet finds a ray's way into a convex shape by iteration, which lands within a
 // thousandth of the size of the shape: fine for a crate, a hand's breadth off on a tower.
 // Boxes (the buildings, the crates) are cut exactly, by their slabs.
-void RefineBoxHit(const VolumeEntry& entry, const btCollisionObject& object, const btVector3& from,
-                  const btVector3& to, btScalar& fraction, btVector3& normal) {
+inline void RefineBoxHit(const VolumeEntry& entry, const btCollisionObject& object,
+                         const btVector3& from, const btVector3& to, btScalar& fraction,
+                         btVector3& normal) {
     if (!entry.shape || entry.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return;
     btTransform transform = object.getWorldTransform();
     if (entry.body && entry.body->compound && entry.childIndex >= 0) {
@@ -136,7 +137,7 @@ struct RayWalk {
     }
 };
 
-void WalkRay(const btDbvtNode* root, RayWalk& walk, ClosestRay& callback) {
+inline void WalkRay(const btDbvtNode* root, RayWalk& walk, ClosestRay& callback) {
     if (!root) return;
     const btTransform fromTransform(btQuaternion::getIdentity(), walk.from);
     const btTransform toTransform(btQuaternion::getIdentity(), walk.to);
@@ -190,7 +191,7 @@ void WalkRay(const btDbvtNode* root, RayWalk& walk, ClosestRay& callback) {
 }
 
 // Volumes that stop a walker: solid, not dynamic, not its own.
-bool StopsWalker(const btCollisionObject* object, const void* ignore) {
+inline bool StopsWalker(const btCollisionObject* object, const void* ignore) {
     Side side = Side::Of(object);
     return side.known && !side.contactsOnly && !side.trigger && side.motion != Motion::Dynamic &&
            side.owner != ignore;
@@ -222,7 +223,7 @@ struct ClosestSweep : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-btCapsuleShape MakeCapsule(float radius, float height) {
+inline btCapsuleShape MakeCapsule(float radius, float height) {
     radius = std::max(radius, kMinExtent);
     return btCapsuleShape(radius, std::max(height - 2.0f * radius, 0.0f));
 }
