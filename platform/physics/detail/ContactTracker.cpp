@@ -23,6 +23,7 @@ namespace {
 // resting box hovers within its margin of the floor.
 constexpr float kTouchDistance = 0.01f;
 
+// Whether two sides may meet (see PairFilter). Inline: the broadphase asks it of every new pair.
 inline bool Meet(const Side& a, const Side& b) {
     if (!a.known || !b.known) return false;
     if (a.queriesOnly || b.queriesOnly) return false;

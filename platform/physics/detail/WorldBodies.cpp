@@ -14,7 +14,8 @@ namespace silkline::physics {
 
 namespace {
 
-// The world pose of a standalone volume: its object's, moved by the scaled centre.
+// The world pose of a standalone volume: its object's, moved by the scaled centre. Inline: every
+// query after a move asks it of each moving trigger.
 inline Pose VolumePose(const CollisionVolume& volume, const Vector3& scale) {
     const SceneObject& object = volume.Object();
     Pose pose = PoseOf(object);

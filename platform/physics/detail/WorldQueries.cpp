@@ -17,6 +17,9 @@ namespace silkline::physics {
 
 namespace {
 
+// The helpers on a ray's or a sweep's way are `inline`: the compiler then folds them into their
+// callers, which the ray benchmark counts on.
+
 // Where a segment from `from` to `to` enters a box of half sizes `half` at `transform`, as a
 // share of the segment, with the face's normal; false when it misses, or starts inside.
 inline bool CutBox(const btVector3& half, const btTransform& transform, const btVector3& from,
