@@ -1,18 +1,18 @@
 // What callers of the SQLite store see: the order in which opening tries the file and falls back
 // (moved aside, read-only, in memory), the data directory and its claim, and the reads, which
-// come from memory. The parts that meet SQLite are in platform/store/sqlite.
+// come from memory. The parts that meet SQLite are in platform/store/detail.
 
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
-#include "platform/store/sqlite/Aside.h"
-#include "platform/store/sqlite/Background.h"
-#include "platform/store/sqlite/Files.h"
-#include "platform/store/sqlite/FrameWriter.h"
-#include "platform/store/sqlite/Opening.h"
-#include "platform/store/sqlite/Unwritable.h"
-#include "platform/store/sqlite/WalRoom.h"
-#include "platform/store/sqlite/Warnings.h"
+#include "platform/store/detail/Aside.h"
+#include "platform/store/detail/Background.h"
+#include "platform/store/detail/Files.h"
+#include "platform/store/detail/FrameWriter.h"
+#include "platform/store/detail/Opening.h"
+#include "platform/store/detail/Unwritable.h"
+#include "platform/store/detail/WalRoom.h"
+#include "platform/store/detail/Warnings.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -29,10 +29,10 @@
 namespace silkline {
 
 namespace fs = std::filesystem;
-using sqlite_store::DirectoryOf;
-using sqlite_store::ErrnoText;
-using sqlite_store::IsGamesOwnDirectory;
-using sqlite_store::Opening;
+using store::DirectoryOf;
+using store::ErrnoText;
+using store::IsGamesOwnDirectory;
+using store::Opening;
 
 namespace {
 
@@ -95,7 +95,7 @@ SqliteStore::SqliteStore(fs::path path) : SqliteStore(std::move(path), Options{}
 SqliteStore::SqliteStore(fs::path path, Options options)
     : path_(std::move(path)),
       options_(std::move(options)),
-      warnings_(std::make_unique<sqlite_store::Warnings>()) {
+      warnings_(std::make_unique<store::Warnings>()) {
     if (!options_.wallClock) options_.wallClock = [] { return std::chrono::system_clock::now(); };
     // Without a directory there is nothing to lock, read or write; its one line said so.
     if (path_.has_parent_path() && !CreateDataDirectory(path_.parent_path())) return;
@@ -106,7 +106,7 @@ SqliteStore::SqliteStore(fs::path path, Options options)
     Opening::Result result = opening.Open(reason);
     if (result == Opening::Result::Unusable) {
         opening.Abandon();
-        if (!sqlite_store::Aside(path_, options_).MoveStore(reason)) return;
+        if (!store::Aside(path_, options_).MoveStore(reason)) return;
         result = opening.Open(reason);
     }
     if (result != Opening::Result::Opened) {
@@ -123,12 +123,10 @@ SqliteStore::SqliteStore(fs::path path, Options options)
         return;
     }
     Opening::Connections opened = opening.Take();
-    wal_ = std::make_unique<sqlite_store::WalRoom>(sqlite_store::WithSuffix(path_, "-wal"),
-                                                   opened.walFrameBytes);
-    background_ = std::make_unique<sqlite_store::Background>(
-        path_, options_, std::move(opened.background), std::move(opened.backgroundUpsert), *wal_);
-    writer_ =
-        std::make_unique<sqlite_store::FrameWriter>(path_, options_, opened, *background_, *wal_);
+    wal_ = std::make_unique<store::WalRoom>(store::WithSuffix(path_, "-wal"), opened.walFrameBytes);
+    background_ = std::make_unique<store::Background>(path_, options_, std::move(opened.background),
+                                                      std::move(opened.backgroundUpsert), *wal_);
+    writer_ = std::make_unique<store::FrameWriter>(path_, options_, opened, *background_, *wal_);
     writer_->ReserveWal(true);
     state_ = State::Writing;
     background_->Start();
@@ -242,9 +240,9 @@ bool SqliteStore::ClaimDirectory(Opening& opening) {
                    "; only one process at a time can use it");
         return false;
     }
-    std::vector<sqlite_store::Unwritable> unwritable = sqlite_store::FindUnwritable(path_);
+    std::vector<store::Unwritable> unwritable = store::FindUnwritable(path_);
     if (unwritable.empty() && claim == DirectoryLock::Result::Unavailable) {
-        if (sqlite_store::IsPermissionError(lock_.Error())) {
+        if (store::IsPermissionError(lock_.Error())) {
             unwritable.push_back({directory / DirectoryLock::kFileName, lock_.Error()});
         } else {
             Log::Warning("Settings store could not lock " + directory.string() + " (" +
@@ -253,7 +251,7 @@ bool SqliteStore::ClaimDirectory(Opening& opening) {
         }
     }
     if (unwritable.empty()) return true;
-    const auto [problem, fix] = sqlite_store::DescribeUnwritable(unwritable, directory);
+    const auto [problem, fix] = store::DescribeUnwritable(unwritable, directory);
     ReadInMemory(opening, problem + ": ", fix);
     return false;
 }

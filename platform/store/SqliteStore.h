@@ -14,14 +14,14 @@
 
 namespace silkline {
 
-// The store's inside (platform/store/sqlite), where SQLite is.
-namespace sqlite_store {
+// The store's inside (platform/store/detail), where SQLite is.
+namespace store {
 class Background;
 class FrameWriter;
 class Opening;
 class WalRoom;
 class Warnings;
-}  // namespace sqlite_store
+}  // namespace store
 
 // The settings store of the game: a SQLite file in the player's data directory.
 //
@@ -54,7 +54,7 @@ class Warnings;
 // Every public operation is called on one thread (the frame thread).
 //
 // This file and SqliteStore.cpp hold what callers see, the order of opening and its fallbacks,
-// and the reads. The parts are in platform/store/sqlite: Opening (the checks before any write,
+// and the reads. The parts are in platform/store/detail: Opening (the checks before any write,
 // loading, reading a store that cannot be written), Aside (damage moved aside), Unwritable (what
 // may not be written, and the fix), FrameWriter (the sets), Background (the thread: checkpoints,
 // saves, what waits in memory), WalRoom (the room kept ahead in the WAL) and Warnings.
@@ -144,23 +144,22 @@ public:
 private:
     using Value = MemoryStore::Value;
 
-    bool ClaimDirectory(sqlite_store::Opening& opening);
-    void ReadInMemory(sqlite_store::Opening& opening, const std::string& problem,
-                      const std::string& fix);
+    bool ClaimDirectory(store::Opening& opening);
+    void ReadInMemory(store::Opening& opening, const std::string& problem, const std::string& fix);
 
     std::filesystem::path path_;
     Options options_;
     MemoryStore cache_;
     DirectoryLock lock_;
     State state_ = State::InMemory;
-    std::unique_ptr<sqlite_store::Warnings> warnings_;
+    std::unique_ptr<store::Warnings> warnings_;
 
     // While the store is Writing. The WAL's room is destroyed last, as both connections' commits
     // count its frames; the frame connection closes before the background thread's, whose close,
     // the last, checkpoints and removes the WAL.
-    std::unique_ptr<sqlite_store::WalRoom> wal_;
-    std::unique_ptr<sqlite_store::Background> background_;
-    std::unique_ptr<sqlite_store::FrameWriter> writer_;
+    std::unique_ptr<store::WalRoom> wal_;
+    std::unique_ptr<store::Background> background_;
+    std::unique_ptr<store::FrameWriter> writer_;
 };
 
 }  // namespace silkline

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 inline constexpr mode_t kFileMode = 0600;
 
@@ -24,4 +24,4 @@ std::string ErrnoText(int error);
 // given on the command line), which the store uses but never changes, nor tells anyone to.
 bool IsGamesOwnDirectory(const std::filesystem::path& directory);
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

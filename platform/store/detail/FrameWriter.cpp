@@ -1,7 +1,7 @@
 // The frame thread's sets: one committed upsert each, or left to the background thread
 // (FrameWriter.h).
 
-#include "platform/store/sqlite/FrameWriter.h"
+#include "platform/store/detail/FrameWriter.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/ValueCheck.h"
@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 using namespace std::chrono_literals;
 
@@ -115,4 +115,4 @@ int FrameWriter::WaitOnFrame(void* writer, int count) {
     return 1;
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -6,8 +6,8 @@
 
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/sqlite/Handles.h"
-#include "platform/store/sqlite/WalRoom.h"
+#include "platform/store/detail/Handles.h"
+#include "platform/store/detail/WalRoom.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <thread>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class Background {
 public:
@@ -87,4 +87,4 @@ private:
     std::thread worker_;
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 struct Unwritable {
     std::filesystem::path path;
@@ -25,4 +25,4 @@ std::vector<Unwritable> FindUnwritable(const std::filesystem::path& file);
 std::pair<std::string, std::string> DescribeUnwritable(const std::vector<Unwritable>& unwritable,
                                                        const std::filesystem::path& directory);
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -7,17 +7,17 @@
 
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/sqlite/Background.h"
-#include "platform/store/sqlite/Handles.h"
-#include "platform/store/sqlite/Opening.h"
-#include "platform/store/sqlite/WalRoom.h"
+#include "platform/store/detail/Background.h"
+#include "platform/store/detail/Handles.h"
+#include "platform/store/detail/Opening.h"
+#include "platform/store/detail/WalRoom.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class FrameWriter {
 public:
@@ -56,4 +56,4 @@ private:
     bool lockWaitAllowed_ = true;
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -1,7 +1,7 @@
 // The background thread's loop: what waits in memory first, then the checkpoints, periodic or
 // for a save (Background.h).
 
-#include "platform/store/sqlite/Background.h"
+#include "platform/store/detail/Background.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/ValueCheck.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 using namespace std::chrono_literals;
 
@@ -270,4 +270,4 @@ void Background::Checkpoint(bool save) {
     checkpointFailing_ = true;
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -1,9 +1,9 @@
 // Moving an unusable store aside, and copying one with damaged values before they go (Aside.h).
 
-#include "platform/store/sqlite/Aside.h"
+#include "platform/store/detail/Aside.h"
 
 #include "platform/core/Log.h"
-#include "platform/store/sqlite/Files.h"
+#include "platform/store/detail/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 namespace fs = std::filesystem;
 
@@ -112,4 +112,4 @@ std::optional<fs::path> Aside::KeepCopy(sqlite3* db) const {
     return std::nullopt;
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -1,13 +1,13 @@
 // Names beside the store's file, and which directory is the game's own (Files.h).
 
-#include "platform/store/sqlite/Files.h"
+#include "platform/store/detail/Files.h"
 
 #include "platform/store/SqliteStore.h"
 
 #include <cerrno>
 #include <system_error>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 namespace fs = std::filesystem;
 
@@ -35,4 +35,4 @@ bool IsGamesOwnDirectory(const fs::path& directory) {
     return !own.empty() && fs::equivalent(directory, own, error);
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

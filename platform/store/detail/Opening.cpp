@@ -1,12 +1,12 @@
 // Opening a store: the checks, in an order that leaves the file untouched until it has passed
 // them; loading; and reading a store that cannot be written (Opening.h).
 
-#include "platform/store/sqlite/Opening.h"
+#include "platform/store/detail/Opening.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/StoreSnapshot.h"
 #include "platform/store/ValueCheck.h"
-#include "platform/store/sqlite/Files.h"
+#include "platform/store/detail/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@
 #include <system_error>
 #include <utility>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 namespace fs = std::filesystem;
 
@@ -523,4 +523,4 @@ bool Opening::LoadImage(std::vector<uint8_t> bytes, std::string& reason) {
     return CheckAndLoad(raw, reason) == Result::Opened;
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

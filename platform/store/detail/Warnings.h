@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class Warnings {
 public:
@@ -29,4 +29,4 @@ private:
     int64_t unnamed_ = 0;
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

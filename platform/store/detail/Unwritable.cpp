@@ -1,9 +1,9 @@
 // Finding what of a store may not be written, and wording the fix (Unwritable.h).
 
-#include "platform/store/sqlite/Unwritable.h"
+#include "platform/store/detail/Unwritable.h"
 
 #include "platform/store/DirectoryLock.h"
-#include "platform/store/sqlite/Files.h"
+#include "platform/store/detail/Files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <optional>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 namespace fs = std::filesystem;
 
@@ -147,4 +147,4 @@ std::pair<std::string, std::string> DescribeUnwritable(const std::vector<Unwrita
     return {problem, fix};
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -1,6 +1,6 @@
 // Writing zeros ahead of the WAL's last frame, from the disk's spare room only (WalRoom.h).
 
-#include "platform/store/sqlite/WalRoom.h"
+#include "platform/store/detail/WalRoom.h"
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 namespace {
 
@@ -110,4 +110,4 @@ void WalRoom::Fill(int64_t framesEnd, bool opening) {
     }
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -7,16 +7,16 @@
 
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "platform/store/sqlite/Aside.h"
-#include "platform/store/sqlite/Handles.h"
-#include "platform/store/sqlite/Warnings.h"
+#include "platform/store/detail/Aside.h"
+#include "platform/store/detail/Handles.h"
+#include "platform/store/detail/Warnings.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class Opening {
 public:
@@ -92,4 +92,4 @@ private:
     std::vector<std::string> damagedKeys_;
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class WalRoom {
 public:
@@ -62,4 +62,4 @@ private:
     std::atomic<int> frames_{0};
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

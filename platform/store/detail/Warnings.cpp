@@ -1,10 +1,10 @@
 // Warnings about stored values, named up to a limit and counted after it (Warnings.h).
 
-#include "platform/store/sqlite/Warnings.h"
+#include "platform/store/detail/Warnings.h"
 
 #include "platform/core/Log.h"
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 void Warnings::Warn(const std::string& text) {
     if (lines_ < kNamed) {
@@ -30,4 +30,4 @@ void Warnings::ReportUnnamed() {
     unnamed_ = 0;
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

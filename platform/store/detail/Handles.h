@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 struct Closer {
     void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
@@ -44,4 +44,4 @@ inline std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     return text ? std::string_view(text, static_cast<size_t>(bytes)) : std::string_view();
 }
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store

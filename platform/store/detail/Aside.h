@@ -4,13 +4,13 @@
 // their own, and a store with damaged values has a copy of itself kept aside before they go.
 
 #include "platform/store/SqliteStore.h"
-#include "platform/store/sqlite/Handles.h"
+#include "platform/store/detail/Handles.h"
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace silkline::sqlite_store {
+namespace silkline::store {
 
 class Aside {
 public:
@@ -34,4 +34,4 @@ private:
     const SqliteStore::Options& options_;
 };
 
-}  // namespace silkline::sqlite_store
+}  // namespace silkline::store
