@@ -4,26 +4,24 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SettingsStore.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace silkline {
+
+// The store's inside (platform/store/detail), where SQLite is.
+namespace store {
+class Background;
+class FrameWriter;
+class Opening;
+class WalRoom;
+class Warnings;
+}  // namespace store
 
 // The settings store of the game: a SQLite file in the player's data directory.
 //
@@ -54,6 +52,12 @@ namespace silkline {
 // memory for the rest of the session. Failures are logged; no operation throws.
 //
 // Every public operation is called on one thread (the frame thread).
+//
+// This file and SqliteStore.cpp hold what callers see, the order of opening and its fallbacks,
+// and the reads. The parts are in platform/store/detail: Opening (the checks before any write,
+// loading, reading a store that cannot be written), Aside (damage moved aside), Unwritable (what
+// may not be written, and the fix), FrameWriter (the sets), Background (the thread: checkpoints,
+// saves, what waits in memory), WalRoom (the room kept ahead in the WAL) and Warnings.
 class SqliteStore : public SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.db";
@@ -138,124 +142,24 @@ public:
     static bool CreateDataDirectory(const std::filesystem::path& directory);
 
 private:
-    struct ConnectionCloser {
-        void operator()(sqlite3* connection) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
     using Value = MemoryStore::Value;
-    struct Waiting {
-        Value value;
-        uint64_t version;
-    };
-    using WaitingMap = std::map<std::string, Waiting, std::less<>>;
 
-    enum class OpenResult { Opened, Unusable, Failed };
-
-    bool ClaimDirectory();
-    OpenResult Open(std::string& reason);
-    OpenResult PrepareFile(std::string& reason);
-    OpenResult CheckAndLoad(sqlite3* db, std::string& reason);
-    OpenResult PrepareWrites(std::string& reason);
-    OpenResult AddChecks(std::string& reason);
-    void Load(sqlite3_stmt* row);
-    OpenResult OpenConnection(Connection& connection, bool checkpointOnClose,
-                              std::string& reason) const;
-    // What a failed call on `db` means for the opening, with SQLite's words for it in `reason`.
-    static OpenResult Failure(sqlite3* db, int code, std::string& reason);
-    static int Prepare(sqlite3* db, const char* sql, Statement& statement);
-    // Plays on in memory with whatever the file holds, read without writing anything; one error
-    // line of the problem, the outcome and the fix (when there is one).
-    void ReadInMemory(const std::string& problem, const std::string& fix);
-    bool LoadImage(std::vector<uint8_t> bytes, std::string& reason);
-    // A name beside the file that neither it nor its -wal or -shm has yet.
-    std::filesystem::path FreeAsideName() const;
-    bool MoveAside(const std::string& reason);
-    std::optional<std::filesystem::path> KeepDamagedCopy();
-    bool DropDamaged();
-    void ReportDamage(const std::string& outcome);
-    void TruncateLeftoverWal();
-    void Close();
-
-    void Warn(const std::string& text);
-    void WarnAboutType(std::string_view key, bool wantedInt, const std::string& defaultText);
-    void ReportUnnamedWarnings();
-
-    bool CanWriteAtOnce();
-    bool Commit(std::string_view key, int64_t check);
-    void Defer(std::string_view key, Value value);
-    void NoteCommit();
-    // Keeps room ahead of the WAL's last frame: a megabyte when the store opens (`opening`),
-    // then a chunk at a time.
-    void ReserveWal(bool opening);
-
-    static int WaitOnFrame(void* store, int count);
-    static int CountWalFrames(void* store, sqlite3* db, const char* name, int frames);
-
-    void RunBackground();
-    bool CheckpointDue(std::chrono::steady_clock::time_point now) const;
-    bool CommitWaiting(const WaitingMap& waiting, std::chrono::milliseconds patience);
-    void Checkpoint(bool save);
+    bool ClaimDirectory(store::Opening& opening);
+    void ReadInMemory(store::Opening& opening, const std::string& problem, const std::string& fix);
 
     std::filesystem::path path_;
     Options options_;
     MemoryStore cache_;
     DirectoryLock lock_;
     State state_ = State::InMemory;
+    std::unique_ptr<store::Warnings> warnings_;
 
-    // Frame thread only.
-    Connection frame_;
-    Statement upsert_;
-    Statement begin_;
-    Statement commit_;
-    bool deferring_ = false;
-    bool writeFailing_ = false;
-    std::chrono::steady_clock::time_point lockWaitStart_;
-    bool lockWaitAllowed_ = true;
-    int walFd_ = -1;
-    int64_t walReserved_ = 0;
-    int64_t walFrameBytes_ = 0;
-    std::set<std::string, std::less<>> warnedKeys_;
-    int warningLines_ = 0;
-    int64_t unnamedWarnings_ = 0;
-    bool walSpaceWarned_ = false;
-
-    // What the opening found in the file.
-    bool tableExists_ = false;
-    bool hasChecks_ = false;
-    // Every value of the file has a check, so a missing one is damage too.
-    bool checksRequired_ = false;
-    // Keys whose value disagrees with its check, as the file names them.
-    std::vector<std::string> damagedKeys_;
-
-    // Background thread only, once it runs.
-    Connection background_;
-    Statement backgroundUpsert_;
-    bool checkpointFailing_ = false;
-    bool waitingFailing_ = false;
-
-    // The frames in the WAL, from both connections' commits; read on the frame thread.
-    std::atomic<int> walFrames_{0};
-
-    // Shared; guarded by mutex_.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    bool stop_ = false;
-    bool saveRequested_ = false;
-    bool waitingAdded_ = false;
-    int pendingCommits_ = 0;
-    std::chrono::steady_clock::time_point firstPendingCommit_;
-    std::chrono::steady_clock::time_point countCheckpointAllowed_;
-    uint64_t flushRequested_ = 0;
-    uint64_t flushDone_ = 0;
-    WaitingMap waiting_;
-    uint64_t waitingVersion_ = 0;
-
-    std::thread worker_;
+    // While the store is Writing. The WAL's room is destroyed last, as both connections' commits
+    // count its frames; the frame connection closes before the background thread's, whose close,
+    // the last, checkpoints and removes the WAL.
+    std::unique_ptr<store::WalRoom> wal_;
+    std::unique_ptr<store::Background> background_;
+    std::unique_ptr<store::FrameWriter> writer_;
 };
 
 }  // namespace silkline
