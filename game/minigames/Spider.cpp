@@ -22,6 +22,7 @@ constexpr float kWebLead = 0.1f;
 
 void Spider::OnCreated() {
     I = Ref<Spider>(this);
+    Current = Ref<CardboardFireTarget>(this);
 }
 
 void Spider::OnStarted() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/controls/CardboardFireTarget.h"
 #include "game/minigames/SpiderNet.h"
 #include "platform/animation/PoseStateMachine.h"
 #include "platform/audio/AudioClip.h"
@@ -19,7 +20,7 @@ namespace silkline {
 // the terrain or a road pulls the player close to the ground to walk on under stronger gravity,
 // and a bandit is caught and pays, once. The pull is the position tween on the player; the scene
 // ends the swing (EndTween) when the tween finishes.
-class Spider : public Component {
+class Spider : public CardboardFireTarget {
 public:
     static inline Static<Ref<Spider>> I;
 
@@ -45,7 +46,7 @@ private:
 
 public:
     // Bound to the fire button, and called by the viewer's fire action.
-    void Fire();
+    void Fire() override;
     // Ends the current swing and hides the web line.
     void EndTween();
 

@@ -16,6 +16,7 @@ namespace silkline {
 
 void VRGameScript::OnCreated() {
     Instance = Ref<VRGameScript>(this);
+    Current = Ref<LevelGame>(this);
     DeviceScreen::Current().SetSleepTimeout(DeviceScreen::kNeverSleep);
 }
 

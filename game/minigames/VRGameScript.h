@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/presentation/LevelGame.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -19,7 +20,7 @@ class WebShoot;
 // The web-shooter's controller: opens a level, fires webs, keeps the score and the points per
 // shot, runs the one-second charge window of the super-shot gauges and the super-shot timer.
 // Every shot pays one unit of currency through the economy controller.
-class VRGameScript : public Component {
+class VRGameScript : public LevelGame {
 public:
     static inline Static<Ref<VRGameScript>> Instance;
 
@@ -67,7 +68,7 @@ private:
 
 public:
     // Called by the level selection screen. An index outside `levels` is ignored.
-    void Open(int32_t levelIndex);
+    void Open(int32_t levelIndex) override;
     // Bound to the fire control: each press restarts the charge window.
     void PressButton();
     // The fire operation, bound to the fire control.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/presentation/VRSelectScript.h"
 #include "platform/screen/DeviceScreen.h"
 #include "tests/game/minigames/WebShooterTest.h"
 
@@ -270,6 +271,24 @@ TEST_F(VRGameScriptTest, AMissingScreenAnimationLeavesTheScreenAsItWasAndTheSupe
     game->LightingWebShoot();
     EXPECT_EQ(lightning.CurrentFrame(), 0u);
     EXPECT_TRUE(screens[0]->IsShownSelf());
+}
+
+// The level selection reaches the web-shooter as the game whose levels it opens: "Play" opens
+// the level on show, here, and sets the clock running.
+TEST_F(VRGameScriptTest, TheLevelSelectionOpensTheLevelOnShowHere) {
+    Build();
+    runtime().SetTimeScale(0.0f);
+    // Hidden while its cards are given, so that it counts them when it is created.
+    SceneObject& hub = runtime().CreateObject("Level selection");
+    hub.Hide();
+    VRSelectScript& selection = hub.Add<VRSelectScript>();
+    for (int i = 0; i < 2; ++i)
+        selection.items.emplace_back(runtime().CreateObject("Card", &hub));
+    hub.Show();
+    selection.SwitchRight();
+    selection.Load();
+    EXPECT_EQ(game->activeLevel, levels[1]);
+    EXPECT_FLOAT_EQ(runtime().TimeScale(), 1.0f);
 }
 
 }  // namespace
