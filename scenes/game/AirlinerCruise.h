@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"

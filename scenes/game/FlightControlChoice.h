@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/controls/ManagementControl.h"
-#include "game/minigames/DD_Game.h"
-#include "game/minigames/DD_Select.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/flight/DD_Select.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/viewer/StereoViewer.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/minigames/DD_Game.h"
-#include "game/minigames/DD_Select.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/flight/DD_Select.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PositionTween.h"

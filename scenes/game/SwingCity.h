@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/minigames/Bandit.h"
+#include "game/minigames/swing/Bandit.h"
 #include "game/world/ActivateOnCollision.h"
 #include "game/world/CustomWaypoints.h"
 #include "game/world/FogTrigger.h"

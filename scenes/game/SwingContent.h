@@ -2,8 +2,8 @@
 
 #include "game/controls/GyroController.h"
 #include "game/controls/ManagementControl.h"
-#include "game/minigames/Spider.h"
-#include "game/minigames/SpiderNet.h"
+#include "game/minigames/swing/Spider.h"
+#include "game/minigames/swing/SpiderNet.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ViewCamera.h"

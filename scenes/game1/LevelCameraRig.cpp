@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "game/presentation/VRSelectScript.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/SceneObject.h"

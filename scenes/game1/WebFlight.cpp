@@ -1,6 +1,6 @@
 #include "scenes/game1/WebFlight.h"
 
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Template.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/minigames/ButtonsScript.h"
-#include "game/minigames/VRGameScript.h"
-#include "game/minigames/WebShoot.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
+#include "game/minigames/webshooter/WebShoot.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"

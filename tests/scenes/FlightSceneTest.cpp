@@ -7,7 +7,7 @@
 
 #include "game/controls/ManagementControl.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 #include "game/presentation/Init.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SilentAudioBackend.h"

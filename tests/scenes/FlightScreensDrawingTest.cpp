@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 #include "platform/core/FrameTime.h"
 #include "platform/opengl/FontAtlas.h"
 #include "platform/render/MeshDrawable.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "game/presentation/Init.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"

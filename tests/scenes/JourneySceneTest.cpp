@@ -6,8 +6,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/DD_Game.h"
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/LoadingScreen.h"
 #include "platform/screen/DeviceScreen.h"

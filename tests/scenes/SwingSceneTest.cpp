@@ -8,7 +8,7 @@
 #include "app/autoplay/SwingMoves.h"
 #include "game/controls/ManagementControl.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 #include "platform/core/FrameTime.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/render/SceneFog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 #include "platform/audio/AudioOutput.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/ui/Button.h"

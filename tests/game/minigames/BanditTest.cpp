@@ -1,4 +1,4 @@
-#include "game/minigames/Bandit.h"
+#include "game/minigames/swing/Bandit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/minigames/ButtonsScript.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
 
 #include <gtest/gtest.h>
 

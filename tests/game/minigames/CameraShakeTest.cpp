@@ -1,4 +1,4 @@
-#include "game/minigames/CameraShake.h"
+#include "game/minigames/camerashake/CameraShake.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

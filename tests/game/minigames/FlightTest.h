@@ -6,9 +6,9 @@
 
 #include "game/controls/ManagementControl.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/CameraShake.h"
-#include "game/minigames/DD_Game.h"
-#include "game/minigames/DD_Select.h"
+#include "game/minigames/camerashake/CameraShake.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/flight/DD_Select.h"
 #include "game/presentation/SceneNames.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"

@@ -1,4 +1,4 @@
-#include "game/minigames/Spider.h"
+#include "game/minigames/swing/Spider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 
 #include <gtest/gtest.h>
 

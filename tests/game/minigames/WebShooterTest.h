@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/Bullet.h"
-#include "game/minigames/ButtonsScript.h"
-#include "game/minigames/VRGameScript.h"
-#include "game/minigames/WebShoot.h"
+#include "game/minigames/webshooter/Bullet.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
+#include "game/minigames/webshooter/WebShoot.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/SceneFog.h"
 #include "platform/render/ViewCamera.h"

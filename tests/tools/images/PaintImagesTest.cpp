@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"

@@ -1,12 +1,12 @@
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/ButtonsScript.h"
-#include "game/minigames/WebShoot.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
+#include "game/minigames/webshooter/WebShoot.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/core/FrameTime.h"
 #include "platform/screen/DeviceScreen.h"

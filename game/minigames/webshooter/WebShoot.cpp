@@ -1,6 +1,6 @@
-#include "game/minigames/WebShoot.h"
+#include "game/minigames/webshooter/WebShoot.h"
 
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 #include "platform/core/Runtime.h"
 
 namespace silkline {

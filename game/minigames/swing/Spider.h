@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/controls/CardboardFireTarget.h"
-#include "game/minigames/SpiderNet.h"
+#include "game/minigames/swing/SpiderNet.h"
 #include "platform/animation/PoseStateMachine.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"

@@ -1,4 +1,4 @@
-#include "game/minigames/Bullet.h"
+#include "game/minigames/webshooter/Bullet.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"

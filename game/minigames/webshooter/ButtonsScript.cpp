@@ -1,6 +1,6 @@
-#include "game/minigames/ButtonsScript.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
 
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"

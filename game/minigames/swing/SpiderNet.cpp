@@ -1,4 +1,4 @@
-#include "game/minigames/SpiderNet.h"
+#include "game/minigames/swing/SpiderNet.h"
 
 #include "platform/core/Log.h"
 

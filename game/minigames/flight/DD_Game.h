@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/controls/TypeOfManagementControl.h"
-#include "game/minigames/CameraShake.h"
-#include "game/minigames/GameState.h"
+#include "game/minigames/camerashake/CameraShake.h"
+#include "game/minigames/flight/GameState.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

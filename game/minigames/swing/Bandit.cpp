@@ -1,8 +1,8 @@
-#include "game/minigames/Bandit.h"
+#include "game/minigames/swing/Bandit.h"
 
 #include <string>
 
-#include "game/minigames/Spider.h"
+#include "game/minigames/swing/Spider.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 

@@ -1,10 +1,10 @@
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 
 #include <string>
 
 #include "game/controls/ManagementControl.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/DD_Select.h"
+#include "game/minigames/flight/DD_Select.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/LoadingScreen.h"
 #include "game/presentation/SceneNames.h"

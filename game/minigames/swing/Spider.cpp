@@ -1,10 +1,10 @@
-#include "game/minigames/Spider.h"
+#include "game/minigames/swing/Spider.h"
 
 #include <string>
 
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/Bandit.h"
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/swing/Bandit.h"
 #include "game/presentation/SoundPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"

@@ -1,6 +1,6 @@
-#include "game/minigames/DD_Select.h"
+#include "game/minigames/flight/DD_Select.h"
 
-#include "game/minigames/DD_Game.h"
+#include "game/minigames/flight/DD_Game.h"
 #include "platform/core/Log.h"
 
 namespace silkline {
