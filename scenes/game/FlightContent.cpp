@@ -7,6 +7,10 @@
 
 #include "game/controls/CustomInputTracking.h"
 #include "game/controls/HelpRotation.h"
+#include "game/controls/TouchLook.h"
+#include "game/minigames/flight/AirlinerCruise.h"
+#include "game/minigames/flight/FlightControlChoice.h"
+#include "game/minigames/flight/Turntable.h"
 #include "game/presentation/LoadLevelOnClickAsync.h"
 #include "game/presentation/ParticleNoTimeScale.h"
 #include "game/presentation/SceneNames.h"
@@ -31,11 +35,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
-#include "scenes/game/AirlinerCruise.h"
 #include "scenes/game/ControlModeButtons.h"
-#include "scenes/game/FlightControlChoice.h"
-#include "scenes/game/TouchLook.h"
-#include "scenes/game/Turntable.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {

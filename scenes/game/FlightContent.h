@@ -8,6 +8,7 @@
 #include "game/minigames/camerashake/CameraShake.h"
 #include "game/minigames/flight/DD_Game.h"
 #include "game/minigames/flight/DD_Select.h"
+#include "game/minigames/flight/FlightLaunch.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ParticleEmitter.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Label.h"
 #include "platform/viewer/GazeInputSystem.h"
 #include "platform/viewer/StereoViewer.h"
-#include "scenes/game/FlightLaunch.h"
 
 namespace silkline {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/world/BotVisibility.h"
+#include "game/world/RouteFollower.h"
 #include "game/world/WaypointParent.h"
 #include "platform/animation/PoseStateMachine.h"
 #include "platform/core/Runtime.h"
@@ -16,7 +17,6 @@
 #include "platform/render/MeshGeometry.h"
 #include "platform/render/TextureLibrary.h"
 #include "scenes/SceneMeshes.h"
-#include "scenes/game/RouteFollower.h"
 
 namespace silkline {
 

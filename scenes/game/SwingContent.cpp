@@ -4,8 +4,10 @@
 
 #include "game/controls/CustomInputTracking.h"
 #include "game/controls/HelpRotation.h"
+#include "game/controls/WalkerControlsForMode.h"
 #include "game/presentation/LoadLevelOnClickAsync.h"
 #include "game/presentation/SceneNames.h"
+#include "game/world/SkyTint.h"
 #include "platform/animation/PoseStateMachine.h"
 #include "platform/core/Runtime.h"
 #include "platform/input/TouchInputSystem.h"
@@ -24,8 +26,6 @@
 #include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game/ControlModeButtons.h"
-#include "scenes/game/SkyTint.h"
-#include "scenes/game/WalkerControlsForMode.h"
 #include "scenes/game1/SceneSounds.h"
 #include "scenes/shared/PlayerHand.h"
 

@@ -4,6 +4,8 @@
 #include "game/controls/ManagementControl.h"
 #include "game/minigames/swing/Spider.h"
 #include "game/minigames/swing/SpiderNet.h"
+#include "game/minigames/swing/SwingLauncher.h"
+#include "game/presentation/SuitDresser.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/ViewCamera.h"
@@ -15,8 +17,6 @@
 #include "platform/walker/LookDragArea.h"
 #include "scenes/game/FlightContent.h"
 #include "scenes/game/SwingCity.h"
-#include "scenes/game/SwingLauncher.h"
-#include "scenes/shared/SuitDresser.h"
 
 namespace silkline {
 

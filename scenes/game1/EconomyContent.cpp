@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "game/economy/PurchaseRefusal.h"
+#include "game/presentation/Flash.h"
 #include "game/presentation/SpriteBlinker.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Event.h"
@@ -10,8 +12,6 @@
 #include "platform/ui/ScreenCanvas.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
-#include "scenes/game1/Flash.h"
-#include "scenes/game1/PurchaseRefusal.h"
 #include "scenes/game1/SceneSounds.h"
 
 namespace silkline {
@@ -121,11 +121,6 @@ RewardedVideoController& MakeController(Runtime& runtime, SceneObject& root) {
 }
 
 }  // namespace
-
-void ShowLockDialogOf(LockItem& item, RewardedVideoController* economy) {
-    if (economy) economy->ClearLockItem();
-    item.ShowLockDialog();
-}
 
 void OpenLockDialogOnClick(SceneObject& control, LockItem& item, RewardedVideoController& economy) {
     Ref<LockItem> itemRef(item);

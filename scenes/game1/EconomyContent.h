@@ -5,13 +5,14 @@
 
 #include "game/economy/LockItem.h"
 #include "game/economy/RewardedVideoController.h"
+#include "game/economy/ShowLockDialogOf.h"
+#include "game/economy/Showcase.h"
 #include "game/economy/TimeBasedItem.h"
+#include "game/economy/Wardrobe.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/game1/Showcase.h"
-#include "scenes/game1/Wardrobe.h"
 
 namespace silkline {
 
@@ -109,9 +110,6 @@ struct EconomyContent {
     Ref<Label> rewardAmountLabel;
 };
 
-// Opens the lock dialog of `item`, whichever item the dialog held before: the controller's
-// SetLockItem only gives way to a global item that is current, where a tap must take over.
-void ShowLockDialogOf(LockItem& item, RewardedVideoController* economy);
 // A tap on `control` opens the lock dialog of `item` (ShowLockDialogOf).
 void OpenLockDialogOnClick(SceneObject& control, LockItem& item, RewardedVideoController& economy);
 

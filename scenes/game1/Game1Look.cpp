@@ -1,5 +1,6 @@
 #include "scenes/game1/Game1Look.h"
 
+#include "game/presentation/ModalShade.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
@@ -7,7 +8,6 @@
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
 #include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/ModalShade.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "scenes/game1/WebShooterLook.h"
 

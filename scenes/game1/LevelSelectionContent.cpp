@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "game/presentation/HubClock.h"
 #include "game/presentation/Orientation.h"
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
@@ -12,7 +13,6 @@
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
 #include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/HubClock.h"
 #include "scenes/game1/WebShooterContent.h"
 
 namespace silkline {

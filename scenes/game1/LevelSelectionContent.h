@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/economy/LevelGate.h"
 #include "game/economy/LockItem.h"
 #include "game/economy/RewardedVideoController.h"
 #include "game/presentation/Init.h"
@@ -11,7 +12,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
-#include "scenes/game1/LevelGate.h"
 
 namespace silkline {
 

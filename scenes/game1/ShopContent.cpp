@@ -4,7 +4,12 @@
 #include <string>
 #include <utility>
 
+#include "game/economy/PriceTag.h"
+#include "game/presentation/Flash.h"
 #include "game/shop/CategoryButton.h"
+#include "game/shop/CategoryCaption.h"
+#include "game/shop/LevelOutOfReach.h"
+#include "game/shop/SelectedLevelMark.h"
 #include "game/shop/ShopItem.h"
 #include "game/shop/Upgrade.h"
 #include "game/shop/UpgradeButton.h"
@@ -19,12 +24,7 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/SceneContent.h"
 #include "scenes/SceneUi.h"
-#include "scenes/game1/CategoryCaption.h"
 #include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/Flash.h"
-#include "scenes/game1/LevelOutOfReach.h"
-#include "scenes/game1/PriceTag.h"
-#include "scenes/game1/SelectedLevelMark.h"
 
 namespace silkline {
 

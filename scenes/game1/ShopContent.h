@@ -5,12 +5,12 @@
 
 #include "game/economy/LockItem.h"
 #include "game/economy/RewardedVideoController.h"
+#include "game/presentation/Toast.h"
 #include "game/shop/ShopCore.h"
 #include "game/shop/ShopUIController.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Label.h"
-#include "scenes/game1/Toast.h"
 
 namespace silkline {
 

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/minigames/webshooter/ChargedGlow.h"
+#include "game/minigames/webshooter/LevelCameraRig.h"
+#include "game/minigames/webshooter/WebDresser.h"
+#include "game/presentation/PressScale.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/ParticleDrawable.h"
@@ -17,10 +21,6 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/SceneMeshes.h"
 #include "scenes/SceneUi.h"
-#include "scenes/game1/ChargedGlow.h"
-#include "scenes/game1/LevelCameraRig.h"
-#include "scenes/game1/PressScale.h"
-#include "scenes/game1/WebDresser.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "scenes/shared/PlayerHand.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/ads/AdsManager.h"
+#include "game/presentation/Flash.h"
 #include "platform/locale/Locale.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/Flash.h"
 #include "scenes/game1/LevelSelectionContent.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "tests/game/economy/EconomyTest.h"

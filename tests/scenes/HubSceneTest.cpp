@@ -4,6 +4,8 @@
 
 #include "game/minigames/webshooter/VRGameScript.h"
 #include "game/presentation/Init.h"
+#include "game/presentation/SuitDresser.h"
+#include "game/presentation/SuitLooks.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/render/MeshDrawable.h"
@@ -11,8 +13,6 @@
 #include "scenes/GameScene.h"
 #include "scenes/game/SwingContent.h"
 #include "scenes/game1/AdsContent.h"
-#include "scenes/shared/SuitDresser.h"
-#include "scenes/shared/SuitLooks.h"
 #include "tests/scenes/HubSceneFixture.h"
 
 namespace silkline::testing {

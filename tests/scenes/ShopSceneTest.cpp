@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/presentation/Flash.h"
 #include "game/shop/UpgradeButton.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/store/SqliteStore.h"
@@ -13,7 +14,6 @@
 #include "scenes/Game1Scene.h"
 #include "scenes/SceneContent.h"
 #include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/Flash.h"
 #include "scenes/game1/ShopContent.h"
 #include "tests/game/economy/EconomyTest.h"
 #include "tests/platform/store/TempDirectory.h"

@@ -1,4 +1,4 @@
-#include "scenes/game/WalkerControlsForMode.h"
+#include "game/controls/WalkerControlsForMode.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "game/minigames/webshooter/Bullet.h"
+#include "game/minigames/webshooter/LevelCameraRig.h"
+#include "game/minigames/webshooter/WebFlight.h"
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/SceneFog.h"
 #include "platform/render/ViewCamera.h"
@@ -15,9 +17,7 @@
 #include "scenes/SceneContent.h"
 #include "scenes/game1/AdsContent.h"
 #include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelCameraRig.h"
 #include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebFlight.h"
 #include "scenes/game1/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
 
