@@ -7,8 +7,8 @@
 #include "game/economy/TimeBasedItem.h"
 #include "game/presentation/SuitLooks.h"
 #include "platform/store/SettingsStore.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

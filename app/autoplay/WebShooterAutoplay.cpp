@@ -10,8 +10,8 @@
 #include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

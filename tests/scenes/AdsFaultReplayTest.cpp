@@ -17,10 +17,10 @@
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/core/Log.h"
 #include "platform/random/Random.h"
-#include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -351,7 +351,8 @@ void AdsFaultReplayTest::RunSession(uint32_t seed) {
         checkGoneKeys();
         ads = BuildAdsContent(rt);
         economy = BuildEconomyContent(rt);
-        hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt), economy.controller.Get());
+        hub =
+            BuildLevelSelectionContent(rt, BuildWebShooterContent(rt).ui, economy.controller.Get());
     });
     runtime().LoadScene("game 1");
 

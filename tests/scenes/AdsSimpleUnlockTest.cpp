@@ -5,10 +5,10 @@
 #include "game/economy/LockItem.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {
@@ -25,7 +25,7 @@ protected:
         runtime().RegisterScene("game 1", [this](Runtime& rt) {
             ads = BuildAdsContent(rt);
             economy = BuildEconomyContent(rt);
-            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt),
+            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt).ui,
                                              economy.controller.Get());
         });
         runtime().LoadScene("game 1");

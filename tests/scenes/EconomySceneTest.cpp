@@ -8,9 +8,9 @@
 #include "platform/locale/Locale.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/store/SqliteStore.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "tests/game/economy/EconomyTest.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/ScriptedAds.h"
@@ -33,7 +33,7 @@ protected:
             facade.useRewardBasedVideo = true;
             ads = Ref<ScriptedAds>(rt.CreateObject("AdNetwork").Add<ScriptedAds>());
             economy = BuildEconomyContent(rt, nullptr, order);
-            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt),
+            hub = BuildLevelSelectionContent(rt, BuildWebShooterContent(rt).ui,
                                              economy.controller.Get());
         });
         runtime().LoadScene("game 1");

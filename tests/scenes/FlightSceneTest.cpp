@@ -20,8 +20,8 @@
 #include "platform/viewer/ViewFrameEffect.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
 #include "tests/support/GameSceneTest.h"
 #include "tests/support/StateHash.h"
 

@@ -15,9 +15,9 @@
 #include "platform/window/AdOverlay.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/support/DrawingTest.h"
 
 namespace silkline::testing {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "scenes/Game1Scene.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shop/ShopContent.h"
 #include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {

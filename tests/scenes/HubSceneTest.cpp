@@ -11,8 +11,8 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/SwingContent.h"
-#include "scenes/game1/AdsContent.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
 #include "tests/scenes/HubSceneFixture.h"
 
 namespace silkline::testing {

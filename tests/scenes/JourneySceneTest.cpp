@@ -16,12 +16,12 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "scenes/game1/WebShooterContent.h"
-#include "scenes/shared/LoadingScreenContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/hub/LoadingScreenContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shop/ShopContent.h"
 #include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {

@@ -11,7 +11,7 @@
 #include "game/shop/CategoryButton.h"
 #include "game/shop/UpgradeButton.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
 #include "tests/scenes/HubSceneFixture.h"
 
 namespace silkline::testing {

@@ -3,9 +3,9 @@
 #include "game/shop/UpgradeButton.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shop/ShopContent.h"
 #include "tests/support/DrawingTest.h"
 
 namespace silkline::testing {

@@ -12,9 +12,9 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shop/ShopContent.h"
 #include "tests/game/economy/EconomyTest.h"
 #include "tests/platform/store/TempDirectory.h"
 

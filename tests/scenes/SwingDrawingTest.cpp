@@ -17,8 +17,8 @@
 #include "platform/sensors/ScriptedGyroscope.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/support/DrawingTest.h"
 
 namespace silkline::testing {

@@ -16,9 +16,9 @@
 #include "platform/sensors/ScriptedGyroscope.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game/SwingContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
 #include "tests/support/GameSceneTest.h"
 
 namespace silkline::testing {

@@ -3,7 +3,7 @@
 #include "game/economy/RewardedVideoController.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Label.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 
 namespace silkline::testing {
 

@@ -12,7 +12,7 @@
 #include "platform/sensors/ScriptedGyroscope.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 

@@ -12,7 +12,7 @@
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/Game1Scene.h"
-#include "scenes/game1/AdsContent.h"
+#include "scenes/ads/AdsContent.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 

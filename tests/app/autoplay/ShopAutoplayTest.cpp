@@ -11,8 +11,8 @@
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shop/ShopContent.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
 

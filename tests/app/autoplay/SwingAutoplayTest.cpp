@@ -13,8 +13,8 @@
 #include "platform/render/SceneFog.h"
 #include "platform/screen/DeviceScreen.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/support/PlatformTest.h"
 #include "tests/support/StateHash.h"
 

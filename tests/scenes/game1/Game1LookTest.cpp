@@ -1,4 +1,3 @@
-#include "scenes/game1/Game1Look.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +13,11 @@
 #include "platform/ui/CanvasLayout.h"
 #include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/support/PlatformTest.h"
 
 namespace silkline::testing {

@@ -7,9 +7,9 @@
 #include "platform/opengl/GlRenderer.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/shared/LoadingScreenContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/hub/LoadingScreenContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/support/DrawingTest.h"
 
 namespace silkline::testing {

@@ -1,10 +1,10 @@
-#include "scenes/shared/LoadingScreenContent.h"
+#include "scenes/hub/LoadingScreenContent.h"
 
 #include "platform/core/Runtime.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/SceneContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

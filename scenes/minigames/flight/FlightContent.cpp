@@ -1,4 +1,4 @@
-#include "scenes/game/FlightContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,11 +32,11 @@
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/Sprite.h"
 #include "platform/viewer/ViewFrameEffect.h"
-#include "scenes/SceneContent.h"
-#include "scenes/SceneMeshes.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game/ControlModeButtons.h"
-#include "scenes/game1/SceneSounds.h"
+#include "scenes/controls/ControlModeButtons.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneMeshes.h"
+#include "scenes/shared/SceneSounds.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "game/controls/GyroController.h"
 #include "game/controls/ManagementControl.h"
+#include "game/economy/RewardedVideoController.h"
 #include "game/minigames/swing/Spider.h"
 #include "game/minigames/swing/SpiderNet.h"
 #include "game/minigames/swing/SwingLauncher.h"
@@ -15,8 +18,7 @@
 #include "platform/viewer/StereoViewer.h"
 #include "platform/walker/FirstPersonWalker.h"
 #include "platform/walker/LookDragArea.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game/SwingCity.h"
+#include "scenes/minigames/swing/SwingCity.h"
 
 namespace silkline {
 
@@ -80,9 +82,21 @@ struct SwingContent {
     SwingCity city;
 };
 
-// Builds the swing into the scene being built, after the flight, whose screens get the way in:
-// the city (hidden until the player goes there), the player, the swing's own controls and its
-// control-mode manager, which takes over from the flight's when the city is first shown.
-SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight);
+// What the swing takes from the part of the scene it joins (in "game", the flight's): the economy
+// that pays for its bandits, the screens that get a way into the swing, and what the swing hides
+// while it runs. An empty screen gets no way in.
+struct SwingHost {
+    Ref<RewardedVideoController> economy;
+    Ref<SceneObject> carousel;
+    Ref<SceneObject> controlChoice;
+    Ref<SceneObject> gameOver;
+    std::vector<Ref<SceneObject>> hidden;
+};
+
+// Builds the swing into the scene being built, after the part that hosts it, whose screens get
+// the way in: the city (hidden until the player goes there), the player, the swing's own
+// controls and its control-mode manager, which takes over from the host's when the city is
+// first shown.
+SwingContent BuildSwingContent(Runtime& runtime, const SwingHost& host);
 
 }  // namespace silkline

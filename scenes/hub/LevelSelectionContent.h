@@ -16,7 +16,6 @@
 namespace silkline {
 
 class Runtime;
-struct WebShooterContent;
 
 // What the level selection hub of "game 1" is made of, for the scene's other parts, the
 // autoplay and tests. The controls are the objects a player taps.
@@ -55,12 +54,13 @@ struct LevelSelectionContent {
 };
 
 // Builds the hub of the portrait scene "game 1": the selection screen over the web-shooter's
-// levels, with the web-shooter's controls as its game panel, the carrier, and the store button
-// with the address of the runtime's StorePageSettings. Each level's card carries its lock,
-// which joins `economy`'s registry as the levels' group (kLevelGroup); without an economy the
-// levels carry no locks. Call it from the scene builder after the web-shooter and the economy.
+// levels, with `gamePanel` (the web-shooter's screen, WebShooterContent::ui) as its game panel,
+// the carrier, and the store button with the address of the runtime's StorePageSettings. Each
+// level's card carries its lock, which joins `economy`'s registry as the levels' group
+// (kLevelGroup); without an economy the levels carry no locks. Call it from the scene builder
+// after the web-shooter and the economy.
 LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
-                                                 const WebShooterContent& webShooter,
+                                                 const Ref<SceneObject>& gamePanel,
                                                  RewardedVideoController* economy = nullptr);
 
 }  // namespace silkline

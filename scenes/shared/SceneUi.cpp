@@ -1,4 +1,4 @@
-#include "scenes/SceneUi.h"
+#include "scenes/shared/SceneUi.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "scenes/game1/WebShooterLook.h"
+#include "scenes/minigames/webshooter/WebShooterLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,10 +19,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/SceneMeshes.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "scenes/shared/PlayerHand.h"
+#include "scenes/shared/SceneMeshes.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 

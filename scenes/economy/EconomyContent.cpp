@@ -1,4 +1,4 @@
-#include "scenes/game1/EconomyContent.h"
+#include "scenes/economy/EconomyContent.h"
 
 #include <string>
 #include <utility>
@@ -10,9 +10,9 @@
 #include "platform/core/Event.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/ScreenCanvas.h"
-#include "scenes/SceneContent.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game1/SceneSounds.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneSounds.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 

@@ -1,4 +1,4 @@
-#include "scenes/game1/ShopContent.h"
+#include "scenes/shop/ShopContent.h"
 
 #include <memory>
 #include <string>
@@ -22,9 +22,9 @@
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/SceneContent.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game1/EconomyContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 

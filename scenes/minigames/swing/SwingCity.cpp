@@ -1,4 +1,4 @@
-#include "scenes/game/SwingCity.h"
+#include "scenes/minigames/swing/SwingCity.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "platform/render/MeshDrawable.h"
 #include "platform/render/MeshGeometry.h"
 #include "platform/render/TextureLibrary.h"
-#include "scenes/SceneMeshes.h"
+#include "scenes/shared/SceneMeshes.h"
 
 namespace silkline {
 

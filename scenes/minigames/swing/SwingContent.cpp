@@ -1,4 +1,4 @@
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
 
 #include <string>
 
@@ -22,12 +22,12 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/TouchArea.h"
 #include "platform/viewer/ViewFrameEffect.h"
-#include "scenes/SceneContent.h"
-#include "scenes/SceneMeshes.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game/ControlModeButtons.h"
-#include "scenes/game1/SceneSounds.h"
+#include "scenes/controls/ControlModeButtons.h"
 #include "scenes/shared/PlayerHand.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneMeshes.h"
+#include "scenes/shared/SceneSounds.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 
@@ -175,7 +175,7 @@ Rig BuildPlayer(Runtime& runtime, SceneObject& parent, SwingContent& content) {
 
 }  // namespace
 
-SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
+SwingContent BuildSwingContent(Runtime& runtime, const SwingHost& host) {
     SwingContent content;
     SceneObject& root = runtime.CreateObject("Web swing");
     SwingLauncher& launcher = runtime.CreateObject("Swing launcher", &root).Add<SwingLauncher>();
@@ -300,7 +300,7 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     moveEvents.onDown.Subscribe(&manager, &ManagementControl::CardboardMove);
     moveEvents.onUp.Subscribe(&manager, &ManagementControl::CardboardStop);
 
-    // ---- the way in from the flight's screens, and what the swing takes over from it
+    // ---- the way in from the host's screens, and what the swing takes over from it
     launcher.manager = manager;
     launcher.viewer = content.viewer;
     launcher.viewerBack = rig.viewerBack;
@@ -308,27 +308,13 @@ SwingContent BuildSwingContent(Runtime& runtime, const FlightContent& flight) {
     launcher.ui = ui;
     launcher.modePanel = modePanel;
     launcher.hud = hud;
-    launcher.economy = flight.economy;
+    launcher.economy = host.economy;
     launcher.balanceLabel = amount;
-    if (DD_Select* select = flight.select.Get()) {
-        if (select->selectContainer) {
-            content.carouselEntry = Entry(runtime, select->selectContainer, launcher);
-            launcher.flightParts.push_back(select->selectContainer->Parent());
-        }
-        if (select->controlContainer)
-            content.controlChoiceEntry = Entry(runtime, select->controlContainer, launcher);
-        if (select->endGameContainer)
-            content.gameOverEntry = Entry(runtime, select->endGameContainer, launcher);
-    }
-    if (flight.touchPad) launcher.flightParts.push_back(flight.touchPad->Parent());
-    if (DD_Game* game = flight.game.Get()) {
-        launcher.flightParts.push_back(game->Select);
-        launcher.flightParts.push_back(game->Game);
-    }
-    if (ManagementControl* flightControls = flight.controls.Get()) {
-        launcher.flightParts.push_back(flightControls->eventSystemTouch);
-        launcher.flightParts.push_back(flightControls->eventSystemCardboard);
-    }
+    if (host.carousel) content.carouselEntry = Entry(runtime, host.carousel, launcher);
+    if (host.controlChoice)
+        content.controlChoiceEntry = Entry(runtime, host.controlChoice, launcher);
+    if (host.gameOver) content.gameOverEntry = Entry(runtime, host.gameOver, launcher);
+    launcher.flightParts = host.hidden;
 
     root.Add<SceneContent<SwingContent>>().content = content;
     return content;

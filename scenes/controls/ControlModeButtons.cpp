@@ -1,6 +1,6 @@
-#include "scenes/game/ControlModeButtons.h"
+#include "scenes/controls/ControlModeButtons.h"
 
-#include "scenes/SceneUi.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 

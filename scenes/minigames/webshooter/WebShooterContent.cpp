@@ -1,4 +1,4 @@
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
 
 #include <string>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/SceneSounds.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneSounds.h"
 
 namespace silkline {
 

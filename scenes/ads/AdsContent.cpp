@@ -1,4 +1,4 @@
-#include "scenes/game1/AdsContent.h"
+#include "scenes/ads/AdsContent.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/SceneContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

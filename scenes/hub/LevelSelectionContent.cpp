@@ -1,4 +1,4 @@
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
 
 #include <string>
 #include <utility>
@@ -10,10 +10,9 @@
 #include "platform/screen/StorePageSettings.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "scenes/SceneContent.h"
-#include "scenes/SceneUi.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shared/SceneUi.h"
 
 namespace silkline {
 
@@ -81,7 +80,7 @@ LevelSelectionContent::Level LevelLock(Runtime& runtime, SceneObject& card, bool
 }  // namespace
 
 LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
-                                                 const WebShooterContent& webShooter,
+                                                 const Ref<SceneObject>& gamePanel,
                                                  RewardedVideoController* economy) {
     LevelSelectionContent content;
     SceneObject& root = runtime.CreateObject("Level selection");
@@ -137,7 +136,7 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
     content.rate = Ref<OpenUrl>(opener);
 
     // ---- the way back from the web-shooter
-    SceneObject& back = Control(runtime, "Back to levels", *webShooter.ui,
+    SceneObject& back = Control(runtime, "Back to levels", *gamePanel,
                                 Vector3(-440.0f, 760.0f, 0.0f), 120.0f, 120.0f, "button_back");
     content.backButton = Ref<SceneObject>(back);
 
@@ -146,7 +145,7 @@ LevelSelectionContent BuildLevelSelectionContent(Runtime& runtime,
 
     VRSelectScript& selection = root.Add<VRSelectScript>();
     selection.selectContainer = content.selectPanel;
-    selection.gameContainer = webShooter.ui;
+    selection.gameContainer = gamePanel;
     selection.initer = Ref<SceneObject>(initer);
     selection.items = content.items;
     content.selection = Ref<VRSelectScript>(selection);

@@ -1,4 +1,4 @@
-#include "scenes/game1/SceneSounds.h"
+#include "scenes/shared/SceneSounds.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "scenes/SceneMeshes.h"
+#include "scenes/shared/SceneMeshes.h"
 
 #include <utility>
 
