@@ -14,6 +14,7 @@
 #include "app/autoplay/AutoplaySession.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/render/ImageFile.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/window/WindowHost.h"
 #include "scenes/Game1Scene.h"
@@ -22,10 +23,6 @@
 namespace silkline {
 
 namespace {
-
-// Thrown out of the autoplay when no more frames will run (the frame limit, or the player closed
-// the window), so that it ends wherever it is instead of waiting on frames that never come.
-struct AutoplayStopped {};
 
 // The steady clock's reading just before the game was started, when whoever started it (the
 // benchmark) passed one; else the start of main.
@@ -88,21 +85,17 @@ std::optional<int> PlayInWindow(Runtime& runtime, const CommandLine& line,
     if (!line.screenshot.empty()) host->RequestScreenshot(line.screenshot, line.frames);
 
     if (line.autoplay) {
-        const uint64_t limit = line.frames;
+        // Fewer frames than asked for: the player closed the window.
         AutoplayDriver driver(runtime, std::cout, [&](uint64_t count) -> uint64_t {
-            if (limit > 0) {
-                const uint64_t left = limit > host->FramesRun() ? limit - host->FramesRun() : 0;
-                if (left == 0) throw AutoplayStopped{};
-                count = std::min(count, left);
-            }
             const uint64_t run = host->RunFrames(count);
-            if (run < count) throw AutoplayStopped{};
+            if (run < count) throw AutoplayDriver::Stopped{};
             return run;
         });
+        driver.LimitFrames(line.frames);
         try {
             LoadAndWait(driver, kGame1Scene);
             PlayGame1(driver);
-        } catch (const AutoplayStopped&) {
+        } catch (const AutoplayDriver::Stopped&) {
             driver.Say("");
             driver.Say(host->IsClosed() ? "Autoplay: the window was closed"
                                         : "Autoplay: stopped after " +
@@ -120,7 +113,11 @@ std::optional<int> PlayInWindow(Runtime& runtime, const CommandLine& line,
     SettingsStore::Current().Save();
 
     int code = 0;
-    if (!line.timing.empty() && !WriteTiming(line.timing, *host, Origin(processStart))) {
+    std::string refusal;
+    if (!line.timing.empty() && !ImageFile::CanWrite(line.timing, &refusal)) {
+        Log::Error("The timing could not be written: " + refusal);
+        code = 1;
+    } else if (!line.timing.empty() && !WriteTiming(line.timing, *host, Origin(processStart))) {
         Log::Error("The timing could not be written to '" + line.timing.string() + "'");
         code = 1;
     }

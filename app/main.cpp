@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/debugui/DebugPanel.h"
+#include "platform/render/ImageFile.h"
 #include "platform/screen/StorePageSettings.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SqliteStore.h"
@@ -28,17 +30,24 @@ namespace {
 // Another game is playing on the same data directory; the store has said which one.
 constexpr int kExitDataDirectoryInUse = 3;
 
-int RunHeadless(Runtime& runtime) {
+// `frames` above 0 stops the autoplay after that many frames, wherever it is.
+int RunHeadless(Runtime& runtime, uint64_t frames) {
     AutoplayDriver driver(runtime, std::cout);
+    driver.LimitFrames(frames);
     RegisterDemoScene(runtime, [&driver](const std::string& line) { driver.Say(line); });
     RegisterGameScenes(runtime);
     // Nothing is drawn headless but the debug panel, into its recorder, as the window would
     // draw it.
     DebugPanel::DrawEveryFrame(runtime);
 
-    PlayDemo(driver);
-    LoadAndWait(driver, kGame1Scene);
-    PlayGame1(driver);
+    try {
+        PlayDemo(driver);
+        LoadAndWait(driver, kGame1Scene);
+        PlayGame1(driver);
+    } catch (const AutoplayDriver::Stopped&) {
+        driver.Say("");
+        driver.Say("Autoplay: stopped after " + std::to_string(driver.FramesRun()) + " frames");
+    }
     runtime.Quit();
     SettingsStore::Current().Save();
     return 0;
@@ -59,6 +68,16 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    // The files a run writes for its player are checked before anything else happens: a name
+    // that is a link, a device or a pipe, or one in a directory that does not exist, is refused.
+    for (const auto& [option, file] :
+         {std::pair{"--screenshot", line.screenshot}, std::pair{"--timing", line.timing}}) {
+        std::string reason;
+        if (!file.empty() && !ImageFile::CanWrite(file, &reason)) {
+            Log::Error(std::string(option) + " cannot write there: " + reason);
+            return 1;
+        }
+    }
     if (line.dataDirectory.empty()) line.dataDirectory = SqliteStore::DefaultDataDirectory();
 
     // The headless output is the autoplay's account of what happened: line by line, so that a
@@ -72,7 +91,7 @@ int main(int argc, char** argv) {
     }
     InstallAdNetwork(runtime, AdDeploymentSettings::LoadFromSystem());
     StorePageSettings::Install(runtime, StorePageSettings::LoadFromSystem());
-    if (line.headless) return RunHeadless(runtime);
+    if (line.headless) return RunHeadless(runtime, line.frames);
 
     // A screenshot or a timed run needs no display: it draws offscreen.
     const bool offscreen = !line.screenshot.empty() || !line.timing.empty();
@@ -80,8 +99,8 @@ int main(int argc, char** argv) {
         Log::Warning(
             "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): playing "
             "headless");
-        return RunHeadless(runtime);
+        return RunHeadless(runtime, line.frames);
     }
     if (std::optional<int> code = PlayInWindow(runtime, line, processStart)) return *code;
-    return RunHeadless(runtime);
+    return RunHeadless(runtime, line.frames);
 }

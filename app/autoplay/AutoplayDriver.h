@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,14 +34,29 @@ public:
           out_(out),
           frameSeconds_(frameSeconds) {}
 
+    // Thrown out of the autoplay when no more frames will run (the frame limit, or a way of
+    // running frames that has stopped), so that it ends wherever it is instead of waiting on
+    // frames that never come.
+    struct Stopped {};
+
     Runtime& GetRuntime() { return runtime_; }
+
+    // Lets no more than that many frames run in all (0: no limit); a frame past them throws
+    // Stopped.
+    void LimitFrames(uint64_t frames) { limit_ = frames; }
+    uint64_t FramesRun() const { return framesRun_; }
 
     void Frames(int count) {
         if (count <= 0) return;
+        auto wanted = static_cast<uint64_t>(count);
+        if (limit_ > 0) {
+            if (framesRun_ >= limit_) throw Stopped{};
+            wanted = std::min(wanted, limit_ - framesRun_);
+        }
         if (headless_) {
-            headless_->RunFrames(static_cast<uint64_t>(count));
+            framesRun_ += headless_->RunFrames(wanted);
         } else if (runFrames_) {
-            runFrames_(static_cast<uint64_t>(count));
+            framesRun_ += runFrames_(wanted);
         }
     }
     // Frames until `seconds` of the host's clock have passed.
@@ -61,6 +77,8 @@ private:
     FrameRunner runFrames_;
     std::ostream& out_;
     double frameSeconds_;
+    uint64_t limit_ = 0;
+    uint64_t framesRun_ = 0;
 };
 
 }  // namespace silkline

@@ -1,5 +1,6 @@
 #include "game/economy/TimeBasedItem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -70,10 +71,9 @@ void TimeBasedItem::CheckLastTimeOnStart() {
         }
     }
     oldDate = DateTime::FromBinary(stamp, clock.Zone());
-    const bool collectedNow = DistrustFutureStamp();
 
-    if (collectedNow || oldDate != currentDate) {
-        difference = currentDate - oldDate;
+    if (oldDate != currentDate) {
+        difference = Elapsed();
         available = CooldownOver(difference.TotalSeconds());
         if (Sprite* indicator = timeIndicator.Get())
             indicator->SetFillAmount(available ? 1.0f : 0.0f);
@@ -81,23 +81,26 @@ void TimeBasedItem::CheckLastTimeOnStart() {
     UpdateEffect();
 }
 
-bool TimeBasedItem::DistrustFutureStamp() {
-    // A collection cannot lie ahead of now: the clock was set forward and back again, or the
-    // store was edited. Trusted, it would lock the reward for as long as the stamp is ahead
-    // (years, for a stamp in 9999), so it counts as a collection now and the cooldown never runs
-    // longer than itself.
-    if (oldDate <= currentDate) return false;
-    Log::Warning("Time-based item stamp under \"" + StoreKey() +
-                 "\" is later than now; counting it as a collection now");
-    UpdateLastTime();
-    return true;
+TimeSpan TimeBasedItem::Elapsed() {
+    // A cooldown is a duration: the time between the two moments, in UTC. Local readings jump
+    // an hour at each change of daylight saving time, which would pay a reward twice in the
+    // spring and put the last collection ahead of now in the autumn.
+    const TimeZone& zone = LocalClock::Current().Zone();
+    const TimeSpan elapsed = currentDate.ToUniversalTime(zone) - oldDate.ToUniversalTime(zone);
+    // The stamp stays as it is, or setting the clock back and forward again would pay twice:
+    // the reward waits until the clock has passed it by a cooldown.
+    if (elapsed < TimeSpan() && !futureStampNoted_) {
+        futureStampNoted_ = true;
+        Log::Warning("Time-based item stamp under \"" + StoreKey() +
+                     "\" is later than now; the reward waits for the clock to pass it");
+    }
+    return elapsed;
 }
 
 void TimeBasedItem::UpdateIndicator() {
     currentDate = LocalClock::Current().Now();
     if (!available) {
-        DistrustFutureStamp();
-        difference = currentDate - oldDate;
+        difference = Elapsed();
         const float elapsed = static_cast<float>(difference.TotalSeconds());
         float fill = CooldownOver(elapsed) ? 1.0f : elapsed / timeBetweenOperations;
         if (Sprite* indicator = timeIndicator.Get()) {
@@ -115,8 +118,10 @@ void TimeBasedItem::UpdateIndicator() {
 void TimeBasedItem::UpdateTimer() {
     Label* label = timerLabel.Get();
     if (!label || available) return;
-    label->SetText(RewardedVideoController::SecondsToTime(
-        timeBetweenOperations - static_cast<float>(difference.TotalSeconds())));
+    // While the clock stands before the stamp, the time left is never shown as more than one
+    // cooldown.
+    const float left = timeBetweenOperations - static_cast<float>(difference.TotalSeconds());
+    label->SetText(RewardedVideoController::SecondsToTime(std::min(left, timeBetweenOperations)));
 }
 
 void TimeBasedItem::UpdateEffect() {

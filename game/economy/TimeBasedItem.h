@@ -51,9 +51,9 @@ private:
     void UpdateEffect();
     void UpdateLastTime();
     void CheckLastTimeOnStart();
-    // A stamp later than `currentDate` becomes a collection at `currentDate`, stored and warned
-    // about; true when that happened.
-    bool DistrustFutureStamp();
+    // currentDate - oldDate, between the two moments in UTC; a stamp later than now is warned
+    // about once.
+    TimeSpan Elapsed();
     // True when the cooldown is over after `elapsedSeconds`; a cooldown of 0 or less (or NaN) is
     // always over.
     bool CooldownOver(double elapsedSeconds) const;
@@ -63,6 +63,7 @@ private:
     DateTime oldDate;
     TimeSpan difference;
     Ref<RewardedVideoController> vc;
+    bool futureStampNoted_ = false;
 };
 
 }  // namespace silkline

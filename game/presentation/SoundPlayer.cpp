@@ -21,18 +21,19 @@ void SoundPlayer::OnCreated() {
 void SoundPlayer::GetAllSounds() {
     std::vector<Ref<Asset>> assets = ResourceLibrary::Current().LoadAll(kSoundsPath);
     if (assets.empty()) {
-        Log::Warning("Can't find sounds in dir _assets/Resources/Sounds_!");
+        if (!noSoundsSaid) Log::Warning("Can't find sounds in dir _assets/Resources/Sounds_!");
+        noSoundsSaid = true;
         return;
     }
     for (const Ref<Asset>& asset : assets) {
         Ref<AudioClip> clip = asset.As<AudioClip>();
         if (!clip) {
-            Log::Warning("Skipped asset '" + asset->Name() +
+            Log::Warning("Skipped asset '" + Log::Escape(asset->Name()) +
                          "' in dir _assets/Resources/Sounds_: it is not an audioclip");
             continue;
         }
         if (!sounds.emplace(clip->Name(), clip).second) {
-            Log::Warning("Skipped second audioclip with name : " + clip->Name() +
+            Log::Warning("Skipped second audioclip with name : " + Log::Escape(clip->Name()) +
                          " in dir _assets/Resources/Sounds_");
         }
     }
@@ -40,11 +41,12 @@ void SoundPlayer::GetAllSounds() {
 
 bool SoundPlayer::IsPlayable(const Ref<AudioClip>& clip) const {
     if (!clip) {
-        Log::Warning("Audioclip not attached to script");
+        if (!noClipSaid) Log::Warning("Audioclip not attached to script");
+        noClipSaid = true;
         return false;
     }
     if (!sounds.contains(clip->Name())) {
-        Log::Warning("Can't find audioclip with name : " + clip->Name());
+        Log::Warning("Can't find audioclip with name : " + Log::Escape(clip->Name()));
         return false;
     }
     return true;

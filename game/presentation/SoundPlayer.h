@@ -46,6 +46,11 @@ private:
     // The warnings shared by every play request; false when the clip may not play.
     bool IsPlayable(const Ref<AudioClip>& clip) const;
 
+    // Each warning that would come again and again, with every new player of a new scene or at
+    // every shot, is said once a game: an empty folder, and a play request without a clip.
+    static inline Static<bool> noSoundsSaid;
+    static inline Static<bool> noClipSaid;
+
     std::map<std::string, Ref<AudioClip>> sounds;
     std::map<std::string, Ref<SceneObject>> loopObjectsList;
     Ref<AudioClip> delayedLoopClip;

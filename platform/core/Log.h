@@ -30,6 +30,12 @@ public:
 
     // Installs a sink and returns the previous one; nullptr restores standard error.
     static LogSink* SetSink(LogSink* sink);
+
+    // Text that came from outside (a file's name, a key read from a file, a decoder's reason,
+    // which may quote the file's bytes), fit for a line: control characters and bytes outside
+    // well-formed UTF-8 written as escapes (\n, \x1b), everything else as it is. Nothing a file
+    // holds can then end a line early, forge the next one or drive a terminal.
+    static std::string Escape(std::string_view text);
 };
 
 // Writes lines to standard error as "[level] text"; the host's default.

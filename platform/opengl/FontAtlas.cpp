@@ -1,13 +1,13 @@
 #include "platform/opengl/FontAtlas.h"
 
 #include <imgui.h>
-#include <stb_truetype.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/opengl/FontFileCheck.h"
 
 namespace silkline {
 
@@ -86,11 +86,11 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
     std::string reason;
     bool usable = ReadFile(file, bytes, reason);
     if (usable) {
-        // Checked here because ImGui asserts on a font it cannot read.
-        const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-        stbtt_fontinfo info;
-        usable = offset >= 0 && stbtt_InitFont(&info, bytes.data(), offset) != 0;
-        if (!usable) reason = "not a TrueType font";
+        // ImGui's rasteriser trusts the file: a damaged one would crash it or make it assert.
+        std::vector<FontFileCheck::Range> ranges;
+        for (const ImWchar* range = kRanges; range[0] != 0; range += 2)
+            ranges.emplace_back(range[0], range[1]);
+        usable = FontFileCheck::Check(bytes, ranges, reason);
     }
     if (usable) {
         fontData_ = std::move(bytes);
@@ -107,8 +107,8 @@ bool FontAtlas::Load(const std::filesystem::path& file) {
         if (!usable) reason = "its glyphs could not be rasterised";
     }
     if (!usable) {
-        Log::Error("Font file '" + file.string() + "' could not be loaded (" + reason +
-                   "): labels use the built-in font");
+        Log::Error(Log::Escape("Font file '" + file.string() + "' could not be loaded (" + reason +
+                               "): labels use the built-in font"));
         atlas_->Clear();
         fontData_.clear();
         font_ = atlas_->AddFontDefault();

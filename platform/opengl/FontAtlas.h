@@ -11,8 +11,8 @@ struct ImFont;
 namespace silkline {
 
 // The UI's font: a TrueType font rasterised once into an atlas by Dear ImGui, and the layout of
-// lines of text from its glyphs at any pixel size. When the font file is missing or unusable the
-// atlas holds ImGui's built-in font instead, after one error line.
+// lines of text from its glyphs at any pixel size. When the font file is missing, damaged or
+// unusable (FontFileCheck) the atlas holds ImGui's built-in font instead, after one error line.
 //
 // The atlas can be shared with an ImGui context (ImGuiAtlas) so that a debug panel draws in the
 // same font.
@@ -43,6 +43,9 @@ public:
     // built-in font is used.
     bool Load(const std::filesystem::path& file);
     bool UsesBuiltInFont() const { return builtIn_; }
+    // The file's bytes once they passed the check, for whoever else draws text in this font (the
+    // debug panel); empty while the built-in font is used.
+    const std::vector<unsigned char>& FontData() const { return fontData_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

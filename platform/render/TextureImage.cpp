@@ -48,13 +48,16 @@ const std::vector<uint8_t>& TextureImage::Pixels() const {
     if (discarded_) {
         discarded_ = false;
         std::string reason;
-        auto pixels = ImageFile::ReadPng(source_, &reason);
+        // No larger than it was: a file that grew since is refused from its header.
+        auto pixels = ImageFile::ReadPng(
+            source_, &reason, static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u);
         if (pixels && pixels->width == width_ && pixels->height == height_) {
             rgba_ = std::move(pixels->rgba);
         } else {
             // The file changed or went away since: keep the size, show nothing.
-            Log::Error("Texture file '" + source_.string() + "' could not be read again: " +
-                       (pixels ? std::string("its size changed") : reason));
+            Log::Error(Log::Escape("Texture file '" + source_.string() +
+                                   "' could not be read again: " +
+                                   (pixels ? std::string("its size changed") : reason)));
             rgba_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0);
         }
     }

@@ -27,7 +27,8 @@ bool IsPlainName(std::string_view name) {
 
 TextureLibrary::TextureLibrary() : TextureLibrary(ResourceLibrary::Current().Roots()) {}
 
-TextureLibrary::TextureLibrary(std::vector<fs::path> roots) : roots_(std::move(roots)) {}
+TextureLibrary::TextureLibrary(std::vector<fs::path> roots, size_t budgetBytes)
+    : roots_(std::move(roots)), budgetBytes_(budgetBytes) {}
 
 TextureLibrary::~TextureLibrary() = default;
 
@@ -86,12 +87,19 @@ Ref<TextureImage> TextureLibrary::Find(std::string_view name) {
                    ".png in the asset folders");
     } else {
         std::string reason;
-        if (auto pixels = ImageFile::ReadPng(file, &reason)) {
+        if (auto pixels = ImageFile::ReadPng(file, &reason, budgetBytes_ - decodedBytes_)) {
+            decodedBytes_ += pixels->rgba.size();
             image = std::make_unique<TextureImage>(key, pixels->width, pixels->height,
                                                    std::move(pixels->rgba));
             image->SetSourceFile(file);
         } else {
-            Log::Error("Texture file '" + file.string() + "' could not be loaded: " + reason);
+            if (reason.starts_with("decoded it takes")) {
+                reason += " (all textures together may take " +
+                          std::to_string(budgetBytes_ / (1024 * 1024)) + " MiB)";
+            }
+            // The decoder's reason may quote the file's bytes (a chunk's type, say).
+            Log::Error(
+                Log::Escape("Texture file '" + file.string() + "' could not be loaded: " + reason));
         }
     }
     if (!image) image = std::make_unique<TextureImage>(Placeholder(key));

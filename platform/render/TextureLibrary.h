@@ -18,16 +18,21 @@ namespace silkline {
 //
 // A name without a file, or a file that is not a readable PNG, costs one error line naming the
 // file and gives a placeholder: a magenta and black chequer, plain to see on screen. Later
-// requests for the name get the same placeholder without another line.
+// requests for the name get the same placeholder without another line. So does a file whose
+// pixels would take the library past its budget (kBudgetBytes, the RGBA of every image it read
+// from a file; the game's own take about 27 MiB): a folder of huge images cannot take the
+// memory, and the game plays on with what fits.
 //
 // A runtime service: the library owns its images, and designer fields keep Refs to them.
 class TextureLibrary {
 public:
     static constexpr const char* kFolder = "Textures";
+    static constexpr size_t kBudgetBytes = 128u * 1024u * 1024u;
 
     // The roots of the runtime's resource library.
     TextureLibrary();
-    explicit TextureLibrary(std::vector<std::filesystem::path> roots);
+    explicit TextureLibrary(std::vector<std::filesystem::path> roots,
+                            size_t budgetBytes = kBudgetBytes);
     ~TextureLibrary();
     TextureLibrary(const TextureLibrary&) = delete;
     TextureLibrary& operator=(const TextureLibrary&) = delete;
@@ -51,6 +56,8 @@ private:
     std::filesystem::path FileFor(std::string_view name) const;
 
     std::vector<std::filesystem::path> roots_;
+    size_t budgetBytes_;
+    size_t decodedBytes_ = 0;
     std::map<std::string, std::unique_ptr<TextureImage>, std::less<>> images_;
     std::vector<std::unique_ptr<TextureImage>> replaced_;
 };

@@ -59,6 +59,9 @@ struct Found {
 
 ResourceLibrary::ResourceLibrary() : roots_(DefaultRoots()) {}
 
+ResourceLibrary::ResourceLibrary(size_t budgetSamples)
+    : roots_(DefaultRoots()), budgetSamples_(budgetSamples) {}
+
 ResourceLibrary::~ResourceLibrary() = default;
 
 ResourceLibrary& ResourceLibrary::Current() {
@@ -90,6 +93,15 @@ void ResourceLibrary::SetRoots(std::vector<fs::path> roots) {
     loaded_.clear();
 }
 
+bool ResourceLibrary::NoteMissing(std::string_view path, std::string_view name) {
+    Assets(path);
+    if (auto skipped = skipped_.find(path);
+        skipped != skipped_.end() && skipped->second.contains(name)) {
+        return false;
+    }
+    return missing_[std::string(path)].emplace(name).second;
+}
+
 const std::vector<std::shared_ptr<Asset>>& ResourceLibrary::Assets(std::string_view path) {
     auto it = loaded_.find(path);
     if (it != loaded_.end()) return it->second;
@@ -104,7 +116,7 @@ const std::vector<std::shared_ptr<Asset>>& ResourceLibrary::Assets(std::string_v
     return loaded_.emplace(std::move(key), std::move(assets)).first->second;
 }
 
-std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::string& path) const {
+std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::string& path) {
     std::vector<Found> files;
     for (size_t root = 0; root < roots_.size(); ++root) {
         fs::path folder = roots_[root] / "Resources" / fs::path(path);
@@ -128,8 +140,14 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
     });
 
     std::vector<std::shared_ptr<Asset>> assets;
+    std::set<std::string, std::less<>>& skipped = skipped_[path];
     for (const Found& found : files) {
-        const std::string shown = path.empty() ? found.fileName : path + "/" + found.fileName;
+        // Every way out of this iteration but the last is a skipped file.
+        skipped.insert(found.name);
+        // A file's name is the folder's to say; it reaches the log escaped, as the decoder's
+        // reason does.
+        const std::string shown =
+            Log::Escape(path.empty() ? found.fileName : path + "/" + found.fileName);
         std::error_code error;
         uintmax_t size = fs::file_size(found.file, error);
         if (error || size > kMaxFileBytes) {
@@ -143,18 +161,30 @@ std::vector<std::shared_ptr<Asset>> ResourceLibrary::ReadFolder(const std::strin
         }
         if (IsSoundFile(found.file)) {
             std::string reason;
-            auto pcm = SoundFile::Decode(bytes, &reason);
-            if (!pcm) {
-                Log::Warning("Resource '" + shown + "' skipped: not a readable sound file (" +
-                             reason + ")");
+            const size_t left = budgetSamples_ - decodedSamples_;
+            bool overBudget = false;
+            auto pcm = SoundFile::Decode(bytes, &reason, std::min(left, SoundFile::kMaxSamples),
+                                         &overBudget);
+            if (!pcm && overBudget && left < SoundFile::kMaxSamples) {
+                Log::Warning("Resource '" + shown +
+                             "' skipped: its sound would take more than the " +
+                             std::to_string(left) + " samples left (all clips together may take " +
+                             std::to_string(budgetSamples_) + ")");
                 continue;
             }
+            if (!pcm) {
+                Log::Warning("Resource '" + shown + "' skipped: not a readable sound file (" +
+                             Log::Escape(reason) + ")");
+                continue;
+            }
+            decodedSamples_ += pcm->samples.size();
             assets.push_back(std::make_shared<AudioClip>(
                 found.name, std::make_shared<const PcmData>(std::move(*pcm))));
         } else {
             assets.push_back(
                 std::make_shared<FileAsset>(found.name, found.fileName, std::move(bytes)));
         }
+        skipped.erase(found.name);
     }
     return assets;
 }

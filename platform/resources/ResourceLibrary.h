@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +20,20 @@ namespace silkline {
 // A runtime service: loaded assets stay alive as long as the runtime, since designer fields keep
 // only weak references to them. A path is read from disk once; later loads return the same
 // assets.
+//
+// The clips' samples, all together, stay within kBudgetSamples (the game's own sounds have about
+// a million): a clip that would go past it is skipped with one warning naming its file, so that
+// a folder of huge sounds cannot take the memory, and the game plays on with the clips that fit.
 class ResourceLibrary {
 public:
     // Files larger than this are not resources of this game; they are skipped with a warning
     // rather than read into memory.
     static constexpr uintmax_t kMaxFileBytes = 64u * 1024u * 1024u;
+    static constexpr size_t kBudgetSamples = 16u * 1024u * 1024u;
 
     // Starts with DefaultRoots().
     ResourceLibrary();
+    explicit ResourceLibrary(size_t budgetSamples);
     ~ResourceLibrary();
     ResourceLibrary(const ResourceLibrary&) = delete;
     ResourceLibrary& operator=(const ResourceLibrary&) = delete;
@@ -53,12 +60,22 @@ public:
     template <class T = Asset>
     Ref<T> Load(std::string_view path, std::string_view name);
 
+    // For whoever asked for an asset and found none: true the first time a name under a path is
+    // noted, unless a file of that name was there and could not be read, which its skipping
+    // already said. So a scene built again and again says once what it is missing.
+    bool NoteMissing(std::string_view path, std::string_view name);
+
 private:
     const std::vector<std::shared_ptr<Asset>>& Assets(std::string_view path);
-    std::vector<std::shared_ptr<Asset>> ReadFolder(const std::string& path) const;
+    std::vector<std::shared_ptr<Asset>> ReadFolder(const std::string& path);
 
     std::vector<std::filesystem::path> roots_;
+    size_t budgetSamples_ = kBudgetSamples;
+    size_t decodedSamples_ = 0;
     std::map<std::string, std::vector<std::shared_ptr<Asset>>, std::less<>> loaded_;
+    // Per path, the names of files that were skipped, and of assets noted as missing.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> skipped_;
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> missing_;
     std::vector<std::shared_ptr<Asset>> retired_;
 };
 

@@ -133,7 +133,13 @@ int FormatOf(SoundFile::Container container) {
 }  // namespace
 
 std::optional<PcmData> SoundFile::Decode(std::span<const uint8_t> bytes, std::string* error,
-                                         size_t maxSamples) {
+                                         size_t maxSamples, bool* tooMany) {
+    if (tooMany) *tooMany = false;
+    auto refuseTooMany = [&] {
+        if (tooMany) *tooMany = true;
+        Fail(error, "more than " + std::to_string(maxSamples) + " samples");
+        return std::nullopt;
+    };
     if (!BlockSizeAgrees(bytes)) {
         Fail(error, "block size disagrees with the channels and bits");
         return std::nullopt;
@@ -152,6 +158,12 @@ std::optional<PcmData> SoundFile::Decode(std::span<const uint8_t> bytes, std::st
     if (info.samplerate < 1 || info.samplerate > kMaxSampleRate) {
         Fail(error, "unsupported sample rate (" + std::to_string(info.samplerate) + ")");
         return std::nullopt;
+    }
+    // The header's count, where it has one, is checked before any decoding; the reading below
+    // holds to the limit whatever the header says.
+    if (info.frames > 0 && info.frames != SF_COUNT_MAX &&
+        static_cast<uint64_t>(info.frames) > maxSamples / static_cast<uint64_t>(info.channels)) {
+        return refuseTooMany();
     }
     // Float files beyond full scale are held at it instead of wrapping around.
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -172,10 +184,7 @@ std::optional<PcmData> SoundFile::Decode(std::span<const uint8_t> bytes, std::st
         pcm.samples.resize(before + static_cast<size_t>(std::max<sf_count_t>(frames, 0)) *
                                         static_cast<size_t>(info.channels));
         if (frames <= 0) break;
-        if (pcm.samples.size() > maxSamples) {
-            Fail(error, "more than " + std::to_string(maxSamples) + " samples");
-            return std::nullopt;
-        }
+        if (pcm.samples.size() > maxSamples) return refuseTooMany();
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
         Fail(error, sf_strerror(file.get()));

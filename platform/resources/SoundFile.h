@@ -26,10 +26,11 @@ public:
     static constexpr size_t kMaxSamples = 32u * 1024u * 1024u;
 
     // The file's samples; nullopt with the reason in `error` when they cannot be read, or when
-    // they would be more than `maxSamples`.
+    // they would be more than `maxSamples` (then `tooMany` is set). A header that says so is
+    // refused before anything is decoded.
     static std::optional<PcmData> Decode(std::span<const uint8_t> bytes,
                                          std::string* error = nullptr,
-                                         size_t maxSamples = kMaxSamples);
+                                         size_t maxSamples = kMaxSamples, bool* tooMany = nullptr);
     // A 16-bit file of the container (Ogg Vorbis is lossy); empty when libsndfile refuses the
     // data (no samples, or a rate or channel count outside the limits above).
     static std::vector<uint8_t> Encode(const PcmData& pcm, Container container = Container::Wav);

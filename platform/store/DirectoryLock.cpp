@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <string_view>
 
 namespace silkline {
 
@@ -16,6 +21,33 @@ constexpr mode_t kFileMode = 0600;
 
 bool IsPermissionError(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// The process that holds the flock on the file, as the kernel lists it: "1: FLOCK ADVISORY
+// WRITE <pid> <major>:<minor>:<inode> 0 EOF", major and minor in hex. 0 when there is no such
+// line (no /proc, or the holder is outside this process's view of process ids).
+long KernelHolder(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return 0;
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("->") != std::string::npos) continue;  // a waiter, not a holder
+        char type[16] = {};
+        char access[16] = {};
+        long pid = 0;
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long inode = 0;
+        if (std::sscanf(line.c_str(), "%*d: %15s %*s %15s %ld %x:%x:%lu", type, access, &pid,
+                        &major, &minor, &inode) != 6) {
+            continue;
+        }
+        if (std::string_view(type) == "FLOCK" && major == ::major(info.st_dev) &&
+            minor == ::minor(info.st_dev) && inode == info.st_ino && pid > 0) {
+            return pid;
+        }
+    }
+    return 0;
 }
 
 long ReadHolder(int fd) {
@@ -58,7 +90,12 @@ DirectoryLock::Result DirectoryLock::Acquire(const std::filesystem::path& direct
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int error = errno;
-        if (error == EWOULDBLOCK) holder_ = ReadHolder(fd);
+        // The holder writes its id only once it has the lock, so the file may still name the one
+        // before it; the kernel's own table knows the holder from the moment it locked.
+        if (error == EWOULDBLOCK) {
+            holder_ = KernelHolder(fd);
+            if (holder_ == 0) holder_ = ReadHolder(fd);
+        }
         ::close(fd);
         if (error == EWOULDBLOCK) return Result::HeldByOther;
         error_ = error;

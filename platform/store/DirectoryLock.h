@@ -31,7 +31,8 @@ public:
     void Release();
 
     bool Held() const { return fd_ >= 0; }
-    // After HeldByOther: the process id the holder wrote, or 0 when it has not written one yet.
+    // After HeldByOther: the holder's process id as the kernel's lock table gives it, else as
+    // the holder wrote it into the file; 0 when neither says.
     long Holder() const { return holder_; }
     // After Unavailable: the errno of the failing call.
     int Error() const { return error_; }

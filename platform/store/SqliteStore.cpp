@@ -1,11 +1,14 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
+#include "platform/store/StoreSnapshot.h"
+#include "platform/store/ValueCheck.h"
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -32,12 +35,16 @@ namespace {
 // No column affinity on value: an integer stays INTEGER and a string stays TEXT, so a key read
 // as the other type can be told apart and answered with the default. WITHOUT ROWID keeps the
 // table a single b-tree, so an upsert touches one page instead of a table page and an index page.
+// The checksum is the row's ValueCheck; stores written before it have no such column.
 constexpr char kCreateTable[] =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID";
 constexpr char kUpsert[] =
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    "INSERT INTO settings(key, value, checksum) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value, checksum = excluded.checksum";
 constexpr char kSelectAll[] = "SELECT key, value FROM settings";
+constexpr char kSelectAllChecked[] = "SELECT key, value, checksum FROM settings";
+// The file's user_version once every value in it has a check.
+constexpr int kCheckedVersion = 1;
 constexpr char kSettingsEntry[] =
     "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE AND type <> 'trigger'";
 
@@ -45,7 +52,8 @@ constexpr mode_t kFileMode = 0600;
 constexpr mode_t kDirectoryMode = 0700;
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
 
-// Warnings about stored values of the wrong type: a file full of junk must not flood the log.
+// Warnings about stored values of the wrong type, and lines about damaged values: a file full
+// of junk must not flood the log.
 constexpr int kNamedWarnings = 20;
 
 // The WAL is kept this far ahead of its last frame in written blocks (see ReserveWal): opening
@@ -57,6 +65,7 @@ constexpr size_t kZeroBlock = 64 * 1024;
 constexpr int kWalChunkBlocks = 4;
 constexpr int kWalOpeningBlocks = 16;
 const std::array<char, kZeroBlock> kZeros{};
+static_assert(kWalOpeningBlocks * static_cast<int64_t>(kZeroBlock) <= SqliteStore::kWalCapBytes);
 
 // How long the background thread waits for a lock in one attempt at writing what waits in
 // memory, and how long it pauses before the next; it stays responsive to saves and closing.
@@ -135,22 +144,37 @@ std::string ShellWord(const fs::path& path) {
     return quoted + "'";
 }
 
-// A file URI for SQLite, every byte outside the unreserved set percent-encoded.
-std::string FileUri(const fs::path& path, std::string_view query) {
-    const fs::path absolute = fs::absolute(path);
-    std::string uri = "file:";
-    for (unsigned char c : absolute.string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-            uri += escaped;
-        }
+std::string ShellWords(const std::vector<fs::path>& paths) {
+    std::string words;
+    for (const fs::path& path : paths)
+        words += (words.empty() ? "" : " ") + ShellWord(path);
+    return words;
+}
+
+// "a", "a and b", "a, b and c".
+std::string Listed(const std::vector<fs::path>& paths) {
+    std::string text;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0) text += i + 1 == paths.size() ? " and " : ", ";
+        text += paths[i].string();
     }
-    uri += "?";
-    uri += query;
-    return uri;
+    return text;
+}
+
+// Free bytes on the file system that holds `path` for an unprivileged writer; nullopt when the
+// system does not say.
+std::optional<int64_t> FreeBytes(const fs::path& path) {
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
+}
+
+// The directory that the game names for itself. Any other is the player's choice (a directory
+// given on the command line), which the store uses but never changes, nor tells anyone to.
+bool IsGamesOwnDirectory(const fs::path& directory) {
+    const fs::path own = SqliteStore::DefaultDataDirectory();
+    std::error_code error;
+    return !own.empty() && fs::equivalent(directory, own, error);
 }
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -219,18 +243,19 @@ struct Unwritable {
     int error;
 };
 
-// The first part of the store that this process may not write: the directory (which must take
-// new -wal and -shm files), the database and its companions, the lock file. Root passes every
-// check but a read-only file system's.
-std::optional<Unwritable> FindUnwritable(const fs::path& file) {
+// Every part of the store that this process may not write: the directory (which must take new
+// -wal and -shm files), the database and its companions, the lock file. Root passes every check
+// but a read-only file system's.
+std::vector<Unwritable> FindUnwritable(const fs::path& file) {
+    std::vector<Unwritable> found;
     const fs::path directory = DirectoryOf(file);
     struct stat directoryInfo {};
     if (::stat(directory.c_str(), &directoryInfo) != 0 || !S_ISDIR(directoryInfo.st_mode)) {
-        return std::nullopt;  // no directory at all: opening says so
+        return found;  // no directory at all: opening says so
     }
     if (::faccessat(AT_FDCWD, directory.c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
         IsPermissionError(errno)) {
-        return Unwritable{directory, errno};
+        found.push_back({directory, errno});
     }
     const fs::path candidates[] = {file, WithSuffix(file, "-wal"), WithSuffix(file, "-shm"),
                                    directory / DirectoryLock::kFileName};
@@ -244,30 +269,68 @@ std::optional<Unwritable> FindUnwritable(const fs::path& file) {
             ::close(fd);
             continue;
         }
-        if (IsPermissionError(errno)) return Unwritable{candidate, errno};
+        if (IsPermissionError(errno)) found.push_back({candidate, errno});
     }
-    return std::nullopt;
+    return found;
 }
 
-// What is wrong, and the command that puts it right.
-std::pair<std::string, std::string> DescribeUnwritable(const Unwritable& unwritable,
+// What is wrong, and what puts it right: commands that change the store's own files, or the
+// game's own directory; a directory of the player's choosing is only ever named, never changed.
+std::pair<std::string, std::string> DescribeUnwritable(const std::vector<Unwritable>& unwritable,
                                                        const fs::path& directory) {
-    std::string problem = "Settings store cannot write " + unwritable.path.string() + " (" +
-                          ErrnoText(unwritable.error);
-    if (unwritable.error == EROFS) {
-        return {problem + ")", "To fix it, use a data directory on a writable file system"};
+    const uid_t me = ::geteuid();
+    const std::string name = UserName(me);
+    std::vector<fs::path> paths;
+    std::vector<fs::path> foreign;
+    std::vector<fs::path> unwritableFiles;
+    std::optional<uid_t> owner;
+    std::optional<uid_t> directoryOwner;
+    bool readOnlySystem = false;
+    for (const Unwritable& part : unwritable) {
+        paths.push_back(part.path);
+        readOnlySystem = readOnlySystem || part.error == EROFS;
+        struct stat info {};
+        if (::stat(part.path.c_str(), &info) != 0) continue;
+        if (info.st_uid != me) owner = info.st_uid;
+        if (S_ISDIR(info.st_mode)) {
+            directoryOwner = info.st_uid;
+            continue;
+        }
+        if (info.st_uid != me) foreign.push_back(part.path);
+        // Another user's file that its owner may write needs only to be given back.
+        if (info.st_uid == me || (info.st_mode & S_IWUSR) == 0)
+            unwritableFiles.push_back(part.path);
     }
-    struct stat info {};
-    const bool isDirectory = ::stat(unwritable.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-    if (info.st_uid != ::geteuid()) {
-        const std::string me = UserName(::geteuid());
-        return {problem + "; it belongs to " + UserName(info.st_uid) + ")",
-                "To fix it, give the data directory back to " + me + ": sudo chown -R " + me + " " +
-                    ShellWord(directory)};
+    const char* them = paths.size() == 1 ? "it" : "them";
+    std::string problem =
+        "Settings store cannot write " + Listed(paths) + " (" + ErrnoText(unwritable.front().error);
+    if (owner) {
+        problem += std::string("; ") + (paths.size() == 1 ? "it belongs" : "they belong") + " to " +
+                   UserName(*owner);
     }
-    return {problem + ")", "To fix it, make it writable: chmod " +
-                               std::string(isDirectory ? "u+rwx " : "u+rw ") +
-                               ShellWord(unwritable.path)};
+    problem += ")";
+    if (readOnlySystem) {
+        return {problem,
+                "To fix it, choose a data directory on a writable file system with --data-dir"};
+    }
+    if (directoryOwner && !IsGamesOwnDirectory(directory)) {
+        return {problem, "To fix it, choose another data directory with --data-dir (" +
+                             directory.string() + " is not the game's to change)"};
+    }
+    if (directoryOwner && *directoryOwner != me) {
+        return {problem, "To fix it, give the data directory back to " + name + ": sudo chown -R " +
+                             name + " " + ShellWord(directory)};
+    }
+    std::vector<std::string> commands;
+    if (directoryOwner) commands.push_back("chmod u+rwx " + ShellWord(directory));
+    if (!foreign.empty()) commands.push_back("sudo chown " + name + " " + ShellWords(foreign));
+    if (!unwritableFiles.empty()) commands.push_back("chmod u+rw " + ShellWords(unwritableFiles));
+    std::string fix = foreign.empty()
+                          ? std::string("To fix it, make ") + them + " writable: "
+                          : std::string("To fix it, give ") + them + " back to " + name + ": ";
+    for (size_t i = 0; i < commands.size(); ++i)
+        fix += (i > 0 ? " && " : "") + commands[i];
+    return {problem, fix};
 }
 
 }  // namespace
@@ -285,7 +348,8 @@ SqliteStore::SqliteStore(fs::path path) : SqliteStore(std::move(path), Options{}
 SqliteStore::SqliteStore(fs::path path, Options options)
     : path_(std::move(path)), options_(std::move(options)) {
     if (!options_.wallClock) options_.wallClock = [] { return std::chrono::system_clock::now(); };
-    if (path_.has_parent_path()) CreateDataDirectory(path_.parent_path());
+    // Without a directory there is nothing to lock, read or write; its one line said so.
+    if (path_.has_parent_path() && !CreateDataDirectory(path_.parent_path())) return;
     if (!ClaimDirectory()) return;
 
     std::string reason;
@@ -297,9 +361,16 @@ SqliteStore::SqliteStore(fs::path path, Options options)
         result = Open(reason);
     }
     if (result != OpenResult::Opened) {
+        // Not damage (a full disk, an I/O error): the file stays, and what it holds is played.
         Close();
-        Log::Error("Settings store cannot use " + path_.string() + " (" + reason +
-                   "); settings are kept in memory only until the game quits");
+        cache_ = MemoryStore();
+        std::string fix;
+        const std::optional<int64_t> free = FreeBytes(DirectoryOf(path_));
+        if (free && *free < kKeepFreeBytes) {
+            fix = "To fix it, free some space on its disk (" + std::to_string(*free / 1024) +
+                  " KiB are free), or choose another data directory with --data-dir";
+        }
+        ReadInMemory("Settings store cannot write " + path_.string() + " (" + reason + "): ", fix);
         return;
     }
     state_ = State::Writing;
@@ -351,7 +422,7 @@ void SqliteStore::SetInt(std::string_view key, int32_t value) {
     if (state_ != State::Writing) return;
     if (CanWriteAtOnce()) {
         sqlite3_bind_int(upsert_.get(), 2, value);
-        if (Commit(key)) return;
+        if (Commit(key, ValueCheck::Of(key, value))) return;
     }
     Defer(key, value);
 }
@@ -361,7 +432,7 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
     if (state_ != State::Writing) return;
     if (CanWriteAtOnce()) {
         BindText(upsert_.get(), 2, value);
-        if (Commit(key)) return;
+        if (Commit(key, ValueCheck::Of(key, value))) return;
     }
     Defer(key, std::string(value));
 }
@@ -395,19 +466,34 @@ fs::path SqliteStore::DefaultDataDirectory() {
 
 bool SqliteStore::CreateDataDirectory(const fs::path& directory) {
     if (directory.empty()) return false;
-    std::error_code error;
-    if (fs::is_directory(directory, error)) {
-        MakeOwnerOnly(directory);
+    const std::string inMemory = "; settings are kept in memory only until the game quits";
+    auto notADirectory = [&](const fs::path& part) {
+        Log::Error("Settings store data directory " + directory.string() +
+                   " cannot be made: " + (part == directory ? std::string("it") : part.string()) +
+                   " is a file, not a directory" + inMemory);
+        return false;
+    };
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) return notADirectory(directory);
+        // A directory of the player's choosing (the current one, say) stays as it is: the
+        // store's own files are owner-only whatever it is.
+        if (IsGamesOwnDirectory(directory)) MakeOwnerOnly(directory);
         return true;
     }
     fs::path current;
     for (const fs::path& part : directory) {
         current /= part;
-        if (fs::is_directory(current, error)) continue;
+        if (::stat(current.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            return notADirectory(current);
+        }
         if (::mkdir(current.c_str(), kDirectoryMode) != 0) {
-            if (errno == EEXIST && fs::is_directory(current, error)) continue;
-            Log::Error("Settings store could not create the directory " + current.string() + ": " +
-                       ErrnoText(errno));
+            const int error = errno;
+            if (error == EEXIST && ::stat(current.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+                continue;
+            Log::Error("Settings store could not create the data directory " + directory.string() +
+                       " (" + current.string() + ": " + ErrnoText(error) + ")" + inMemory);
             return false;
         }
         // mkdir's mode passes through the umask; the directory is meant to be exactly 0700.
@@ -429,23 +515,23 @@ bool SqliteStore::ClaimDirectory() {
                    "; only one process at a time can use it");
         return false;
     }
-    std::optional<Unwritable> unwritable = FindUnwritable(path_);
-    if (!unwritable && claim == DirectoryLock::Result::Unavailable) {
+    std::vector<Unwritable> unwritable = FindUnwritable(path_);
+    if (unwritable.empty() && claim == DirectoryLock::Result::Unavailable) {
         if (IsPermissionError(lock_.Error())) {
-            unwritable = Unwritable{directory / DirectoryLock::kFileName, lock_.Error()};
+            unwritable.push_back({directory / DirectoryLock::kFileName, lock_.Error()});
         } else {
             Log::Warning("Settings store could not lock " + directory.string() + " (" +
                          ErrnoText(lock_.Error()) +
                          "); a second process using it at the same time could lose settings");
         }
     }
-    if (!unwritable) return true;
-    const auto [problem, fix] = DescribeUnwritable(*unwritable, directory);
-    OpenReadOnly(problem + ": ", fix);
+    if (unwritable.empty()) return true;
+    const auto [problem, fix] = DescribeUnwritable(unwritable, directory);
+    ReadInMemory(problem + ": ", fix);
     return false;
 }
 
-void SqliteStore::OpenReadOnly(const std::string& problem, const std::string& fix) {
+void SqliteStore::ReadInMemory(const std::string& problem, const std::string& fix) {
     // Not damage: the file stays as it is, and whatever can be read from it is played with.
     state_ = State::ReadOnly;
     std::string outcome;
@@ -453,34 +539,54 @@ void SqliteStore::OpenReadOnly(const std::string& problem, const std::string& fi
     if (::lstat(path_.c_str(), &info) != 0) {
         outcome = "there are no saved settings yet, and nothing will be saved this session";
     } else {
-        std::string reason = "it cannot be opened";
+        std::string reason;
         bool loaded = false;
-        // Immutable reading needs neither a -shm nor the right to create one, but sees nothing
-        // of the WAL; it is the second choice.
-        const std::string uris[] = {FileUri(path_, "mode=ro"), FileUri(path_, "immutable=1")};
-        for (const std::string& uri : uris) {
-            sqlite3* raw = nullptr;
-            const int code = sqlite3_open_v2(
-                uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                nullptr);
-            Connection db(raw);
-            if (code != SQLITE_OK) {
-                reason = ConnectionError(raw);
-                continue;
-            }
-            sqlite3_busy_timeout(raw, static_cast<int>(options_.busyTimeout.count()));
-            if (CheckAndLoad(raw, reason) == OpenResult::Opened) {
-                loaded = true;
-                break;
-            }
-            cache_ = MemoryStore();
+        std::string walProblem;
+        if (std::optional<StoreSnapshot::Image> image = StoreSnapshot::Read(path_, reason)) {
+            walProblem = std::move(image->walProblem);
+            loaded = LoadImage(std::move(image->bytes), reason);
         }
-        outcome = loaded ? "its settings are read but kept in memory only, so nothing is saved "
-                           "this session"
+        if (!loaded) {
+            cache_ = MemoryStore();
+            damagedKeys_.clear();
+        }
+        const std::string unread =
+            walProblem.empty()
+                ? ""
+                : " (not the latest, kept in its -wal, which cannot be read: " + walProblem + ")";
+        outcome = loaded ? "its settings are read" + unread +
+                               " but kept in memory only, so nothing is saved this session"
                          : "its settings cannot be read either (" + reason +
                                "), so this session starts without them and saves nothing";
     }
-    Log::Error(problem + outcome + ". " + fix);
+    Log::Error(problem + outcome + "." + (fix.empty() ? "" : " " + fix));
+    if (!damagedKeys_.empty()) ReportDamage("; the file is left as it is");
+}
+
+bool SqliteStore::LoadImage(std::vector<uint8_t> bytes, std::string& reason) {
+    sqlite3* raw = nullptr;
+    int code =
+        sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection db(raw);
+    if (code != SQLITE_OK) {
+        reason = ConnectionError(raw);
+        return false;
+    }
+    if (bytes.empty()) return true;  // a file that was made and never written: no settings
+    const auto size = static_cast<sqlite3_int64>(bytes.size());
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!copy) {
+        reason = "out of memory";
+        return false;
+    }
+    std::memcpy(copy, bytes.data(), bytes.size());
+    code = sqlite3_deserialize(raw, "main", copy, size, size,
+                               SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (code != SQLITE_OK) {
+        reason = ConnectionError(raw);
+        return false;
+    }
+    return CheckAndLoad(raw, reason) == OpenResult::Opened;
 }
 
 SqliteStore::OpenResult SqliteStore::Open(std::string& reason) {
@@ -490,8 +596,20 @@ SqliteStore::OpenResult SqliteStore::Open(std::string& reason) {
     if (result != OpenResult::Opened) return result;
     result = CheckAndLoad(frame_.get(), reason);
     if (result != OpenResult::Opened) return result;
+    // The copy of a file with damaged values is made before anything writes to it.
+    std::optional<fs::path> damagedCopy;
+    if (!damagedKeys_.empty()) damagedCopy = KeepDamagedCopy();
     result = PrepareWrites(reason);
     if (result != OpenResult::Opened) return result;
+    if (!damagedKeys_.empty()) {
+        // Gone from the file once a copy keeps them, so that the next run does not find them
+        // again; without a copy they stay, to be written over when the game sets their keys.
+        const bool dropped = damagedCopy && DropDamaged();
+        ReportDamage(damagedCopy ? "; the file as it was is kept as " + damagedCopy->string()
+                                 : "; no copy of the file could be kept aside");
+        if (dropped) damagedKeys_.clear();
+    }
+    TruncateLeftoverWal();
     // The background connection is opened here, before its thread exists, so that a failure
     // shows at once; from then on only that thread uses it. The file has passed its checks by
     // now, so a failure here says nothing about its contents.
@@ -505,7 +623,7 @@ SqliteStore::OpenResult SqliteStore::Open(std::string& reason) {
     sqlite3_busy_handler(frame_.get(), &SqliteStore::WaitOnFrame, this);
     sqlite3_wal_hook(frame_.get(), &SqliteStore::CountWalFrames, this);
     sqlite3_wal_hook(background_.get(), &SqliteStore::CountWalFrames, this);
-    ReserveWal(kWalOpeningBlocks);
+    ReserveWal(true);
     return OpenResult::Opened;
 }
 
@@ -518,6 +636,17 @@ SqliteStore::OpenResult SqliteStore::PrepareFile(std::string& reason) {
             reason = std::string("its ") + suffix + " is not a regular file";
             return OpenResult::Unusable;
         }
+    }
+    // A store that is a symbolic link is used where it points, but a file outside the data
+    // directory is not the store's to change the mode of.
+    bool ours = true;
+    struct stat link {};
+    if (::lstat(path_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::canonical(path_, error);
+        std::error_code directoryError;
+        const fs::path directory = fs::canonical(DirectoryOf(path_), directoryError);
+        ours = !error && !directoryError && target.parent_path() == directory;
     }
     // Created here rather than by SQLite so that the file is owner-only from its first byte;
     // SQLite then gives the -wal and -shm files it creates the same mode.
@@ -537,7 +666,7 @@ SqliteStore::OpenResult SqliteStore::PrepareFile(std::string& reason) {
         reason = "not a regular file";
         return OpenResult::Unusable;
     }
-    if ((info.st_mode & 07777) != kFileMode && ::fchmod(fd, kFileMode) != 0) {
+    if (ours && (info.st_mode & 07777) != kFileMode && ::fchmod(fd, kFileMode) != 0) {
         Log::Warning("Settings store could not make " + path_.string() +
                      " readable by its owner only: " + ErrnoText(errno));
     }
@@ -564,10 +693,12 @@ SqliteStore::OpenResult SqliteStore::OpenConnection(Connection& connection, bool
         // NORMAL syncs nothing on commit, only at checkpoints. The background connection needs
         // it too: a checkpoint syncs the WAL according to the setting of the connection that
         // runs it. Automatic checkpoints are off on both; only the background thread
-        // checkpoints, by hand. These are the first statements to read the file, so a file that
-        // is no database shows here.
-        code = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0", nullptr,
-                            nullptr, nullptr);
+        // checkpoints, by hand. When the WAL starts over, SQLite truncates it to the cap. These
+        // are the first statements to read the file, so a file that is no database shows here.
+        const std::string setup =
+            "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit=" +
+            std::to_string(kWalCapBytes);
+        code = sqlite3_exec(raw, setup.c_str(), nullptr, nullptr, nullptr);
     }
     if (code == SQLITE_OK) return OpenResult::Opened;
     const OpenResult result = Failure(raw, code, reason);
@@ -594,13 +725,28 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reas
     //
     // The full check, not quick_check: only this one sees keys out of order, which would let
     // an upsert add a second row for a key. The file is a few kilobytes.
+    tableExists_ = false;
+    hasChecks_ = false;
+    checksRequired_ = false;
+    damagedKeys_.clear();
     Statement statement;
     int code = Prepare(db, "PRAGMA integrity_check", statement);
     if (code != SQLITE_OK) return Failure(db, code, reason);
     code = sqlite3_step(statement.get());
     if (code != SQLITE_ROW) return Failure(db, code, reason);
     if (const std::string_view verdict = ColumnText(statement.get(), 0); verdict != "ok") {
-        reason = "failed its integrity check: " + std::string(verdict);
+        // SQLite's findings come one a row, and a finding may span lines of its own: the reason
+        // is one line of the first few.
+        constexpr int kFindings = 3;
+        std::string findings;
+        for (int found = 0; code == SQLITE_ROW && found < kFindings; ++found) {
+            std::string finding(ColumnText(statement.get(), 0));
+            std::replace(finding.begin(), finding.end(), '\n', ' ');
+            findings += (findings.empty() ? "" : "; ") + finding;
+            code = sqlite3_step(statement.get());
+        }
+        if (code == SQLITE_ROW) findings += "; ...";
+        reason = "failed its integrity check: " + findings;
         return OpenResult::Unusable;
     }
 
@@ -608,16 +754,16 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reas
     if (code != SQLITE_OK) return Failure(db, code, reason);
     code = sqlite3_step(statement.get());
     if (code != SQLITE_ROW && code != SQLITE_DONE) return Failure(db, code, reason);
-    const bool tableExists = code == SQLITE_ROW;
-    if (tableExists && ColumnText(statement.get(), 0) != "table") {
+    tableExists_ = code == SQLITE_ROW;
+    if (tableExists_ && ColumnText(statement.get(), 0) != "table") {
         reason = "its settings entry is not a table";
         return OpenResult::Unusable;
     }
-    if (!tableExists) return OpenResult::Opened;
+    if (!tableExists_) return OpenResult::Opened;
 
     // The columns must be exactly what the upsert and the typing rely on: a text key that is
-    // the primary key, and a value without affinity, which would otherwise turn the string "12"
-    // into the integer 12.
+    // the primary key, a value without affinity, which would otherwise turn the string "12" into
+    // the integer 12, and the integer check, which a store written before checks lacks.
     code = Prepare(db, "PRAGMA table_info(settings)", statement);
     if (code != SQLITE_OK) return Failure(db, code, reason);
     int count = 0;
@@ -629,16 +775,23 @@ SqliteStore::OpenResult SqliteStore::CheckAndLoad(sqlite3* db, std::string& reas
         const bool keyColumn = count == 0 && name == "key" &&
                                sqlite3_stricmp(type.c_str(), "TEXT") == 0 && primary == 1;
         const bool valueColumn = count == 1 && name == "value" && type.empty() && primary == 0;
-        shaped = shaped && (keyColumn || valueColumn);
+        const bool checkColumn = count == 2 && name == "checksum" &&
+                                 sqlite3_stricmp(type.c_str(), "INTEGER") == 0 && primary == 0;
+        shaped = shaped && (keyColumn || valueColumn || checkColumn);
         ++count;
     }
     if (code != SQLITE_DONE) return Failure(db, code, reason);
-    if (!shaped || count != 2) {
+    if (!shaped || (count != 2 && count != 3)) {
         reason = "its settings table has an unexpected shape";
         return OpenResult::Unusable;
     }
+    hasChecks_ = count == 3;
+    code = Prepare(db, "PRAGMA user_version", statement);
+    if (code != SQLITE_OK) return Failure(db, code, reason);
+    if ((code = sqlite3_step(statement.get())) != SQLITE_ROW) return Failure(db, code, reason);
+    checksRequired_ = hasChecks_ && sqlite3_column_int(statement.get(), 0) >= kCheckedVersion;
 
-    code = Prepare(db, kSelectAll, statement);
+    code = Prepare(db, hasChecks_ ? kSelectAllChecked : kSelectAll, statement);
     if (code != SQLITE_OK) return Failure(db, code, reason);
     while ((code = sqlite3_step(statement.get())) == SQLITE_ROW)
         Load(statement.get());
@@ -665,12 +818,63 @@ SqliteStore::OpenResult SqliteStore::PrepareWrites(std::string& reason) {
     walFrameBytes_ = sqlite3_column_int64(statement.get(), 0) + 24;
     statement.reset();
 
-    code = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return Failure(db, code, reason);
+    if (!tableExists_) {
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                   "; PRAGMA user_version=" + std::to_string(kCheckedVersion) +
+                                   "; COMMIT";
+        code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return Failure(db, code, reason);
+        }
+        tableExists_ = hasChecks_ = checksRequired_ = true;
+    } else if (!checksRequired_) {
+        if (const OpenResult added = AddChecks(reason); added != OpenResult::Opened) return added;
+    }
     if ((code = Prepare(db, kUpsert, upsert_)) != SQLITE_OK) return Failure(db, code, reason);
     if ((code = Prepare(db, "BEGIN IMMEDIATE", begin_)) != SQLITE_OK)
         return Failure(db, code, reason);
     if ((code = Prepare(db, "COMMIT", commit_)) != SQLITE_OK) return Failure(db, code, reason);
+    return OpenResult::Opened;
+}
+
+SqliteStore::OpenResult SqliteStore::AddChecks(std::string& reason) {
+    // A store from before the checks: its values were read as they are, and from now on each has
+    // a check. It all happens in one transaction, so that no store is left half checked, with
+    // the version that says every value has one. Rows that are no 32-bit integer or string were
+    // ignored, and stay without one.
+    sqlite3* db = frame_.get();
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK && !hasChecks_) {
+        code = sqlite3_exec(db, "ALTER TABLE settings ADD COLUMN checksum INTEGER", nullptr,
+                            nullptr, nullptr);
+    }
+    Statement update;
+    if (code == SQLITE_OK) {
+        code = Prepare(db, "UPDATE settings SET checksum = ?2 WHERE key = ?1", update);
+    }
+    for (const std::string& key : cache_.Keys()) {
+        if (code != SQLITE_OK) break;
+        const Value* value = cache_.Find(key);
+        BindText(update.get(), 1, key);
+        sqlite3_bind_int64(update.get(), 2, ValueCheck::Of(key, *value));
+        code = sqlite3_step(update.get());
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+        sqlite3_reset(update.get());
+    }
+    update.reset();
+    if (code == SQLITE_OK) {
+        const std::string version = "PRAGMA user_version=" + std::to_string(kCheckedVersion);
+        code = sqlite3_exec(db, version.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        const OpenResult result = Failure(db, code, reason);
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return result;
+    }
+    hasChecks_ = checksRequired_ = true;
     return OpenResult::Opened;
 }
 
@@ -680,32 +884,52 @@ void SqliteStore::Load(sqlite3_stmt* row) {
         return;
     }
     const std::string_view key = ColumnText(row, 0);
+    std::optional<Value> value;
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER: {
-            const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-            if (value >= std::numeric_limits<int32_t>::min() &&
-                value <= std::numeric_limits<int32_t>::max()) {
-                cache_.SetInt(key, static_cast<int32_t>(value));
-                return;
+            const sqlite3_int64 number = sqlite3_column_int64(row, 1);
+            if (number >= std::numeric_limits<int32_t>::min() &&
+                number <= std::numeric_limits<int32_t>::max()) {
+                value = static_cast<int32_t>(number);
             }
             break;
         }
         case SQLITE_TEXT:
-            cache_.SetString(key, ColumnText(row, 1));
-            return;
+            value = std::string(ColumnText(row, 1));
+            break;
         default:
             break;
     }
-    Warn("Settings store ignores the value of \"" + std::string(key) +
-         "\": it is neither a 32-bit integer nor a string");
+    if (!value) {
+        Warn("Settings store ignores the value of \"" + Log::Escape(key) +
+             "\": it is neither a 32-bit integer nor a string");
+        return;
+    }
+    if (hasChecks_) {
+        // No check is only allowed for a row from before the checks.
+        const int type = sqlite3_column_type(row, 2);
+        const bool agrees = type == SQLITE_NULL
+                                ? !checksRequired_
+                                : type == SQLITE_INTEGER &&
+                                      sqlite3_column_int64(row, 2) == ValueCheck::Of(key, *value);
+        if (!agrees) {
+            damagedKeys_.emplace_back(key);
+            return;
+        }
+    }
+    if (const int32_t* number = std::get_if<int32_t>(&*value)) {
+        cache_.SetInt(key, *number);
+    } else {
+        cache_.SetString(key, std::get<std::string>(*value));
+    }
 }
 
-bool SqliteStore::MoveAside(const std::string& reason) {
+fs::path SqliteStore::FreeAsideName() const {
     const fs::path base = WithSuffix(path_, ".corrupt-" + UtcStamp(options_.wallClock()));
     auto taken = [](const fs::path& candidate) {
         std::error_code error;
         if (fs::exists(fs::symlink_status(candidate, error))) return true;
-        for (const char* suffix : kCompanionSuffixes) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
             if (fs::exists(fs::symlink_status(WithSuffix(candidate, suffix), error))) return true;
         }
         return false;
@@ -713,6 +937,11 @@ bool SqliteStore::MoveAside(const std::string& reason) {
     fs::path aside = base;
     for (int n = 1; taken(aside); ++n)
         aside = WithSuffix(base, "-" + std::to_string(n));
+    return aside;
+}
+
+bool SqliteStore::MoveAside(const std::string& reason) {
+    const fs::path aside = FreeAsideName();
 
     auto fail = [&](const fs::path& file, int error) {
         Log::Error("Settings store file " + path_.string() + " is unusable (" + reason +
@@ -750,6 +979,78 @@ bool SqliteStore::MoveAside(const std::string& reason) {
     return true;
 }
 
+std::optional<fs::path> SqliteStore::KeepDamagedCopy() {
+    // A page-for-page copy through SQLite's backup: the file itself stays in use, and a
+    // descriptor of the store's own on it would drop SQLite's locks when it closed.
+    const fs::path aside = FreeAsideName();
+    const int fd =
+        ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kFileMode);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    bool copied = false;
+    {
+        sqlite3* raw = nullptr;
+        const int code = sqlite3_open_v2(aside.c_str(), &raw,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        Connection copy(raw);
+        if (code == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(raw, "main", frame_.get(), "main");
+            copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            if (sqlite3_backup_finish(backup) != SQLITE_OK) copied = false;
+        }
+    }
+    if (copied) return aside;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        ::unlink(WithSuffix(aside, suffix).c_str());
+    return std::nullopt;
+}
+
+bool SqliteStore::DropDamaged() {
+    sqlite3* db = frame_.get();
+    Statement remove;
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = Prepare(db, "DELETE FROM settings WHERE key = ?1", remove);
+    for (const std::string& key : damagedKeys_) {
+        if (code != SQLITE_OK) break;
+        BindText(remove.get(), 1, key);
+        code = sqlite3_step(remove.get());
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+        sqlite3_reset(remove.get());
+    }
+    remove.reset();
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) return true;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+void SqliteStore::ReportDamage(const std::string& outcome) {
+    int named = 0;
+    for (const std::string& key : damagedKeys_) {
+        if (named++ == kNamedWarnings) break;
+        Log::Error("Settings store value of \"" + Log::Escape(key) + "\" in " + path_.string() +
+                   " is damaged (it disagrees with its check), so it reads as the default" +
+                   outcome);
+    }
+    if (damagedKeys_.size() > static_cast<size_t>(kNamedWarnings)) {
+        Log::Error("Settings store found " + std::to_string(damagedKeys_.size() - kNamedWarnings) +
+                   " more damaged values in " + path_.string() + ", not named one by one");
+    }
+}
+
+void SqliteStore::TruncateLeftoverWal() {
+    // A -wal at opening is what a run that did not close left behind. SQLite would keep using
+    // it as it is, and the room reserved ahead in it would pile up run after run: it is copied
+    // back and truncated now, before the first frame, while nothing else of the store runs. A
+    // reader of another program's can stop that, and a full disk; then it stays for SQLite to
+    // cut back to the cap when it next starts over.
+    struct stat info {};
+    if (::stat(WithSuffix(path_, "-wal").c_str(), &info) != 0 || info.st_size == 0) return;
+    sqlite3_busy_timeout(frame_.get(), 0);
+    sqlite3_wal_checkpoint_v2(frame_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(frame_.get(), static_cast<int>(options_.busyTimeout.count()));
+}
+
 void SqliteStore::Close() {
     begin_.reset();
     commit_.reset();
@@ -773,7 +1074,7 @@ void SqliteStore::WarnAboutType(std::string_view key, bool wantedInt,
     // Once per key: a component that reads its value every frame must not fill the log.
     if (warnedKeys_.find(key) != warnedKeys_.end()) return;
     warnedKeys_.emplace(key);
-    Warn("Settings store reads \"" + std::string(key) + "\" as " +
+    Warn("Settings store reads \"" + Log::Escape(key) + "\" as " +
          (wantedInt ? "an integer, but it holds a string" : "a string, but it holds an integer") +
          "; using " + defaultText + " instead");
 }
@@ -796,14 +1097,15 @@ bool SqliteStore::CanWriteAtOnce() {
     return true;
 }
 
-bool SqliteStore::Commit(std::string_view key) {
+bool SqliteStore::Commit(std::string_view key, int64_t check) {
     sqlite3_stmt* statement = upsert_.get();
     BindText(statement, 1, key);
+    sqlite3_bind_int64(statement, 3, check);
     const int code = sqlite3_step(statement);
     if (code == SQLITE_DONE) {
         sqlite3_reset(statement);
         NoteCommit();
-        ReserveWal(kWalChunkBlocks);
+        ReserveWal(false);
         return true;
     }
     if (!writeFailing_) {
@@ -847,7 +1149,7 @@ void SqliteStore::NoteCommit() {
     if (wake) wake_.notify_one();
 }
 
-void SqliteStore::ReserveWal(int blocks) {
+void SqliteStore::ReserveWal(bool opening) {
     // A commit that appends to the WAL past its end makes the file system allocate a block and
     // grow the file, which costs a commit about a third more than overwriting a block that is
     // already there. SQLite reuses the WAL from its start only once a checkpoint has copied all
@@ -856,9 +1158,16 @@ void SqliteStore::ReserveWal(int blocks) {
     // past the last valid one are ignored by SQLite, which is what makes zeros there harmless,
     // and they are only written while this connection holds the write lock, so no writer of
     // this process or another appends meanwhile.
+    //
+    // The zeros come from space that is free beyond kKeepFreeBytes: on a disk that is nearly
+    // full, the database's own growth and every other program come first. What opening reserves
+    // stays within the cap; a top-up only keeps a chunk ahead of frames that a burst of sets has
+    // taken past it (it would cost every such set a third more), and SQLite cuts the WAL back to
+    // the cap when it next starts over.
     const int64_t used = kWalHeaderBytes + walFrames_.load(std::memory_order_relaxed) *
                                                static_cast<int64_t>(walFrameBytes_);
-    if (walReserved_ - used >= kWalLowWater || deferring_) return;
+    const int64_t chunk = static_cast<int64_t>(kZeroBlock) * kWalChunkBlocks;
+    if (walReserved_ >= used + kWalLowWater || deferring_) return;
     lockWaitAllowed_ = false;
     const int begun = sqlite3_step(begin_.get());
     sqlite3_reset(begin_.get());
@@ -877,16 +1186,55 @@ void SqliteStore::ReserveWal(int blocks) {
         // so a descriptor of this store's own cannot release one when it closes.
         walFd_ = ::open(wal.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     }
+    // Until the WAL has grown by another chunk, unless zeros go in now.
+    walReserved_ = used + chunk;
     if (walFd_ >= 0 && ::fstat(walFd_, &opened) == 0 && S_ISREG(opened.st_mode)) {
-        std::array<iovec, kWalOpeningBlocks> zeros;
-        for (iovec& block : zeros)
-            block = iovec{const_cast<char*>(kZeros.data()), kZeros.size()};
-        const ssize_t written =
-            ::pwritev(walFd_, zeros.data(), std::min(blocks, kWalOpeningBlocks), opened.st_size);
-        walReserved_ = opened.st_size + std::max<ssize_t>(written, 0);
-    } else {
-        // Nothing to reserve into: do not try again before the WAL has grown by a chunk.
-        walReserved_ = used + static_cast<int64_t>(kZeroBlock) * blocks;
+        const int64_t end = opened.st_size;
+        // Opening wants its megabyte ahead of the last frame, and reuses what lies there already
+        // (zeros, or frames from before the WAL last started over); a top-up adds a chunk.
+        const int64_t opensAhead = static_cast<int64_t>(kZeroBlock) * kWalOpeningBlocks;
+        const int64_t wanted = opening ? std::min(used + opensAhead, kWalCapBytes) : end + chunk;
+        int64_t bytes = std::max<int64_t>(wanted - end, 0);
+        bytes = (bytes + static_cast<int64_t>(kZeroBlock) - 1) / static_cast<int64_t>(kZeroBlock) *
+                static_cast<int64_t>(kZeroBlock);
+        struct statvfs space {};
+        if (bytes > 0 && ::fstatvfs(walFd_, &space) == 0) {
+            const int64_t free =
+                static_cast<int64_t>(space.f_bavail) * static_cast<int64_t>(space.f_frsize);
+            const int64_t allowed = std::max<int64_t>(free - kKeepFreeBytes, 0);
+            if (allowed < bytes) {
+                bytes =
+                    allowed / static_cast<int64_t>(kZeroBlock) * static_cast<int64_t>(kZeroBlock);
+                if (!walSpaceWarned_) {
+                    walSpaceWarned_ = true;
+                    Log::Warning("Settings store keeps " +
+                                 (bytes == 0
+                                      ? std::string("no room")
+                                      : "only " + std::to_string(bytes / 1024) + " KiB of room") +
+                                 " ahead in " + wal.string() + ": its disk has " +
+                                 std::to_string(free / 1024) + " KiB free, and the last " +
+                                 std::to_string(kKeepFreeBytes / 1024) +
+                                 " KiB are left to the database and to other programs");
+                }
+            }
+        }
+        if (bytes > 0) {
+            std::array<iovec, kWalOpeningBlocks> zeros;
+            for (iovec& block : zeros)
+                block = iovec{const_cast<char*>(kZeros.data()), kZeros.size()};
+            const int count = static_cast<int>(
+                std::min<int64_t>(bytes / static_cast<int64_t>(kZeroBlock), kWalOpeningBlocks));
+            const ssize_t written = ::pwritev(walFd_, zeros.data(), count, end);
+            if (written == static_cast<ssize_t>(count * kZeroBlock)) {
+                walReserved_ = end + written;
+            } else if (::ftruncate(walFd_, end) != 0) {
+                // A short write (the disk filled meanwhile) gives back what it took; only zeros
+                // past the end it found are cut.
+                walReserved_ = end + std::max<ssize_t>(written, 0);
+            }
+        } else if (end >= wanted) {
+            walReserved_ = end;
+        }
     }
     if (sqlite3_step(commit_.get()) != SQLITE_DONE) {
         sqlite3_reset(commit_.get());
@@ -1022,6 +1370,7 @@ bool SqliteStore::CommitWaiting(const WaitingMap& waiting, std::chrono::millisec
         } else {
             BindText(upsert, 2, std::get<std::string>(entry->second.value));
         }
+        sqlite3_bind_int64(upsert, 3, ValueCheck::Of(entry->first, entry->second.value));
         code = sqlite3_step(upsert);
         if (code == SQLITE_DONE) code = SQLITE_OK;
         sqlite3_reset(upsert);

@@ -13,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,18 +38,32 @@ namespace silkline {
 // thread commits it once the lock goes. The background thread has its own connection; it also
 // runs the checkpoints, both periodically (to keep the WAL short) and for Save, which only
 // signals it; a checkpoint syncs the WAL first, so once it has run everything committed before it
-// survives a power loss too.
+// survives a power loss too. The WAL never grows past kWalCapBytes for long: opening truncates
+// what a run that did not close left behind, and SQLite cuts it back to the cap whenever it
+// starts over.
+//
+// Every value is written with a check of its own (ValueCheck), so damage that leaves the file
+// well formed is seen too: such a value reads as the default, with an error line, and a copy of
+// the file as it was is kept aside. Stores written before the checks are read as they are and
+// given checks when they are first opened for writing.
 //
 // A file that is not a usable settings database is moved aside, never overwritten, and a fresh
-// one is started. A file the process may not write (another user's, or read-only) is left where
-// it is: its values are read and the session plays on in memory. If no file can be used at all
-// the store keeps its values in memory for the rest of the session. Failures are logged; no
-// operation throws.
+// one is started. A file the process may not write (another user's, read-only, on a full disk)
+// is left where it is: its values are read from a snapshot that creates no file beside it, and
+// the session plays on in memory. If no file can be used at all the store keeps its values in
+// memory for the rest of the session. Failures are logged; no operation throws.
 //
 // Every public operation is called on one thread (the frame thread).
 class SqliteStore : public SettingsStore {
 public:
     static constexpr std::string_view kFileName = "settings.db";
+    // The most the WAL is left to hold: what opening reserves stays within it, a WAL left by a
+    // run that did not close is truncated when the store opens, and SQLite truncates it to this
+    // whenever it starts over. A checkpoint period of single-page commits is about 1 MiB.
+    static constexpr int64_t kWalCapBytes = 4 * 1024 * 1024;
+    // Room ahead in the WAL is reserved only from free space beyond this much, which is left to
+    // the database's own growth and to every other program on the disk.
+    static constexpr int64_t kKeepFreeBytes = 16 * 1024 * 1024;
 
     enum class State {
         // Reading and writing the file.
@@ -115,9 +131,10 @@ public:
     // $XDG_DATA_HOME/silkline when that is set and absolute, else $HOME/.local/share/silkline;
     // empty when there is no home directory either.
     static std::filesystem::path DefaultDataDirectory();
-    // Creates the missing parts of the directory, owner-only (0700), and makes an existing one
-    // owner-only, with a warning. Logs and returns false when the directory does not exist
-    // afterwards.
+    // Creates the missing parts of the directory, owner-only (0700). An existing directory is
+    // the player's to keep as it is, unless it is the game's own (DefaultDataDirectory()), which
+    // is made owner-only, with a warning. Returns false, after one error line that says the
+    // settings stay in memory, when there is no directory there afterwards.
     static bool CreateDataDirectory(const std::filesystem::path& directory);
 
 private:
@@ -143,14 +160,24 @@ private:
     OpenResult PrepareFile(std::string& reason);
     OpenResult CheckAndLoad(sqlite3* db, std::string& reason);
     OpenResult PrepareWrites(std::string& reason);
+    OpenResult AddChecks(std::string& reason);
     void Load(sqlite3_stmt* row);
     OpenResult OpenConnection(Connection& connection, bool checkpointOnClose,
                               std::string& reason) const;
     // What a failed call on `db` means for the opening, with SQLite's words for it in `reason`.
     static OpenResult Failure(sqlite3* db, int code, std::string& reason);
     static int Prepare(sqlite3* db, const char* sql, Statement& statement);
-    void OpenReadOnly(const std::string& problem, const std::string& fix);
+    // Plays on in memory with whatever the file holds, read without writing anything; one error
+    // line of the problem, the outcome and the fix (when there is one).
+    void ReadInMemory(const std::string& problem, const std::string& fix);
+    bool LoadImage(std::vector<uint8_t> bytes, std::string& reason);
+    // A name beside the file that neither it nor its -wal or -shm has yet.
+    std::filesystem::path FreeAsideName() const;
     bool MoveAside(const std::string& reason);
+    std::optional<std::filesystem::path> KeepDamagedCopy();
+    bool DropDamaged();
+    void ReportDamage(const std::string& outcome);
+    void TruncateLeftoverWal();
     void Close();
 
     void Warn(const std::string& text);
@@ -158,10 +185,12 @@ private:
     void ReportUnnamedWarnings();
 
     bool CanWriteAtOnce();
-    bool Commit(std::string_view key);
+    bool Commit(std::string_view key, int64_t check);
     void Defer(std::string_view key, Value value);
     void NoteCommit();
-    void ReserveWal(int blocks);
+    // Keeps room ahead of the WAL's last frame: a megabyte when the store opens (`opening`),
+    // then a chunk at a time.
+    void ReserveWal(bool opening);
 
     static int WaitOnFrame(void* store, int count);
     static int CountWalFrames(void* store, sqlite3* db, const char* name, int frames);
@@ -192,6 +221,15 @@ private:
     std::set<std::string, std::less<>> warnedKeys_;
     int warningLines_ = 0;
     int64_t unnamedWarnings_ = 0;
+    bool walSpaceWarned_ = false;
+
+    // What the opening found in the file.
+    bool tableExists_ = false;
+    bool hasChecks_ = false;
+    // Every value of the file has a check, so a missing one is damage too.
+    bool checksRequired_ = false;
+    // Keys whose value disagrees with its check, as the file names them.
+    std::vector<std::string> damagedKeys_;
 
     // Background thread only, once it runs.
     Connection background_;

@@ -5,7 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <filesystem>
+#include <cstring>
 #include <string>
 
 namespace silkline {
@@ -17,15 +17,20 @@ constexpr float kFontPixels = 15.0f;
 
 }  // namespace
 
-ImGuiDebugPanel::ImGuiDebugPanel(SDL_Window* window, void* glContext, const char* fontFile)
+ImGuiDebugPanel::ImGuiDebugPanel(SDL_Window* window, void* glContext,
+                                 std::span<const unsigned char> font)
     : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     // The game's settings live in its store: nothing of the panel is written to disk.
     io.IniFilename = nullptr;
-    if (fontFile && *fontFile && std::filesystem::exists(fontFile))
-        io.Fonts->AddFontFromFileTTF(fontFile, kFontPixels);
+    // The UI's font, checked once by its atlas; ImGui's own atlas frees its copy.
+    if (!font.empty()) {
+        void* copy = IM_ALLOC(font.size());
+        std::memcpy(copy, font.data(), font.size());
+        io.Fonts->AddFontFromMemoryTTF(copy, static_cast<int>(font.size()), kFontPixels);
+    }
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");

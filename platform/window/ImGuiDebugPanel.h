@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/debugui/DebugPanelBackend.h"
@@ -14,8 +15,9 @@ namespace silkline {
 // its way. Made and used on the thread whose GL context is current.
 class ImGuiDebugPanel : public DebugPanelBackend {
 public:
-    // Sets up Dear ImGui for this SDL window and its GL 3.3 context, with the UI's font.
-    ImGuiDebugPanel(SDL_Window* window, void* glContext, const char* fontFile);
+    // Sets up Dear ImGui for this SDL window and its GL 3.3 context, with the UI's font: the
+    // bytes of a font file that passed the font atlas's check, or none for ImGui's built-in one.
+    ImGuiDebugPanel(SDL_Window* window, void* glContext, std::span<const unsigned char> font);
     ~ImGuiDebugPanel() override;
     ImGuiDebugPanel(const ImGuiDebugPanel&) = delete;
     ImGuiDebugPanel& operator=(const ImGuiDebugPanel&) = delete;

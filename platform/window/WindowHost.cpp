@@ -405,9 +405,8 @@ std::unique_ptr<WindowHost> WindowHost::Open(Runtime& runtime, const Options& op
         return fail("the shaders could not be built");
     }
     // The debug panel draws with Dear ImGui now; the runtime's panel owns it.
-    auto panel = std::make_unique<ImGuiDebugPanel>(
-        state->window, state->context,
-        (options.fontFile.empty() ? FontAtlas::DefaultFontFile() : options.fontFile).c_str());
+    auto panel = std::make_unique<ImGuiDebugPanel>(state->window, state->context,
+                                                   state->renderer->Font().FontData());
     state->debugPanel = panel.get();
     DebugPanel::Of(runtime).SetBackend(std::move(panel));
     // A real gyroscope when SDL finds one; otherwise the mouse's right button turns a phone.

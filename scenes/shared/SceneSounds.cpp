@@ -8,8 +8,9 @@
 namespace silkline {
 
 Ref<AudioClip> LoadSceneSound(const char* part, const char* name) {
-    Ref<AudioClip> clip = ResourceLibrary::Current().Load<AudioClip>("Sounds", name);
-    if (!clip) {
+    ResourceLibrary& library = ResourceLibrary::Current();
+    Ref<AudioClip> clip = library.Load<AudioClip>("Sounds", name);
+    if (!clip && library.NoteMissing("Sounds", name)) {
         Log::Warning(std::string(part) + " sound '" + name +
                      "' is missing from the resource folder Sounds");
     }

@@ -39,13 +39,14 @@ struct GameRun {
     }
 };
 
-// The real game binary, playing headless on a data directory as a player would start it, with
-// its output captured as it comes. Its configuration comes from `configDirectory` alone
-// (XDG_CONFIG_HOME), so that nothing of the machine's own reaches it.
+// The real game binary, playing on a data directory as a player would start it (headless unless
+// other options are given), with its output captured as it comes. Its configuration comes from
+// `configDirectory` alone (XDG_CONFIG_HOME), so that nothing of the machine's own reaches it.
 class GameProcess {
 public:
     GameProcess(const std::filesystem::path& dataDirectory,
-                const std::filesystem::path& configDirectory) {
+                const std::filesystem::path& configDirectory,
+                const std::vector<std::string>& options = {"--headless"}) {
         int out[2];
         int err[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
@@ -65,8 +66,9 @@ public:
         }
         environment.push_back("XDG_CONFIG_HOME=" + configDirectory.string());
         environment.push_back("ALSOFT_DRIVERS=null");
-        std::vector<std::string> arguments = {SILKLINE_GAME_BINARY, "--headless", "--data-dir",
-                                              dataDirectory.string()};
+        std::vector<std::string> arguments = {SILKLINE_GAME_BINARY};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.insert(arguments.end(), {"--data-dir", dataDirectory.string()});
         std::vector<char*> argv = Pointers(arguments);
         std::vector<char*> envp = Pointers(environment);
 

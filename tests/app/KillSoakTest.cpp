@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/SqliteStore.h"
 #include "scenes/demo/RunCounter.h"
 #include "tests/app/GameProcess.h"
 #include "tests/platform/store/StoreFiles.h"
@@ -75,6 +76,7 @@ bool OnlyGrows(const std::string& key) {
 struct StoreState {
     std::string integrity = "ok";
     std::map<std::string, std::string> values;
+    uintmax_t walBytes = 0;
 
     long long Number(const std::string& key) const {
         auto found = values.find(key);
@@ -86,6 +88,9 @@ StoreState Inspect(const fs::path& data) {
     StoreState state;
     const fs::path file = data / "settings.db";
     if (!fs::exists(file)) return state;
+    std::error_code error;
+    state.walBytes = fs::file_size(WithSuffix(file, "-wal"), error);
+    if (error) state.walBytes = 0;
     TempDirectory copy;
     for (const char* suffix : {"", "-wal", "-shm"}) {
         if (fs::exists(WithSuffix(file, suffix)))
@@ -122,43 +127,55 @@ long EnvironmentNumber(const char* name, long fallback) {
 }
 
 // The real game, killed (SIGKILL) at random moments of its run, again and again on one data
-// directory. SILKLINE_KILLS sets how many times (100 by default; the long run is 1,000).
+// directory, and now and then on a fresh one, so that kills land in a first run too, while the
+// store is being made. SILKLINE_KILLS sets how many times (100 by default; the long run is
+// 1,000).
 TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
     const long kills = EnvironmentNumber("SILKLINE_KILLS", 100);
     const unsigned seed =
         static_cast<unsigned>(EnvironmentNumber("SILKLINE_KILL_SEED", std::random_device{}()));
     SCOPED_TRACE("SILKLINE_KILL_SEED=" + std::to_string(seed));
     TempDirectory directory;
-    const fs::path data = directory.Path() / "data";
     const auto began = Clock::now();
 
-    // Whole runs first: they say how long a run takes (the shortest of them, so that most kills
-    // land within a run), and that it prints what is checked.
+    // Whole runs first, on a directory of their own: they say how long a run takes (the
+    // shortest of them, so that most kills land within a run), and that it prints what is
+    // checked.
     Clock::duration length = Clock::duration::max();
-    long long lastRun = 0;
     for (int i = 0; i < 3; ++i) {
-        const GameRun whole = GameProcess(data, directory.Path()).Finish();
+        const GameRun whole = GameProcess(directory.Path() / "measure", directory.Path()).Finish();
         ASSERT_TRUE(whole.Exited(0)) << whole.err;
         const Printed printed = Parse(whole);
         ASSERT_TRUE(printed.run) << whole.out;
         ASSERT_FALSE(printed.balances.empty()) << whole.out;
-        lastRun = *printed.run;
         length = std::min(length, whole.took);
     }
-    StoreState store = Inspect(data);
-    ASSERT_EQ(store.integrity, "ok");
 
+    // Every tenth kill starts over on a fresh directory.
+    constexpr long kKillsPerDirectory = 10;
+    fs::path data;
+    long long lastRun = 0;
+    StoreState store;
     long midRun = 0;
+    long firstRuns = 0;
+    uintmax_t largestWal = 0;
     long long highestBalance = 0;
     std::mt19937 random(seed);
     std::uniform_int_distribution<long long> moment(0, length.count());
     for (long kill = 1; kill <= kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
+        const bool firstRun = (kill - 1) % kKillsPerDirectory == 0;
+        if (firstRun) {
+            data = directory.Path() / ("data." + std::to_string(kill));
+            lastRun = 0;
+            store = StoreState();
+        }
         const GameRun run =
             GameProcess(data, directory.Path()).Finish(Clock::duration(moment(random)));
         ASSERT_TRUE(run.Killed() || run.Exited(0)) << "status " << run.status << "\n" << run.err;
         ASSERT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
         if (run.Killed()) ++midRun;
+        if (run.Killed() && firstRun) ++firstRuns;
 
         // The run started from what the last one left: its count one higher, its balance no
         // lower (the web-shooter only adds before anything is spent).
@@ -176,6 +193,8 @@ TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
         // stored before is gone.
         const StoreState after = Inspect(data);
         ASSERT_EQ(after.integrity, "ok");
+        ASSERT_LE(after.walBytes, static_cast<uintmax_t>(SqliteStore::kWalCapBytes));
+        largestWal = std::max(largestWal, after.walBytes);
         ExpectNothingLost(store, after);
         ASSERT_GE(after.Number(RunCounter::kKey), lastRun);
         if (!printed.balances.empty() && !printed.spending) {
@@ -195,12 +214,13 @@ TEST(GameKillSoakTest, NothingPrintedGoesBackwardsAndTheStoreStaysWhole) {
 
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf(
-        "%ld kills (%ld during the run, %ld after it ended) in %.1f s; a whole run takes "
-        "%.1f ms; run count up to %lld, balance up to %lld; %zu keys; integrity ok after every "
-        "kill\n",
-        kills, midRun, kills - midRun, seconds,
+        "%ld kills (%ld during the run, %ld of them in a first run, %ld after it ended) in %.1f "
+        "s; a whole run takes %.1f ms; run count up to %lld, balance up to %lld; %zu keys; "
+        "integrity ok after every kill; the -wal at most %ju KiB (cap %lld KiB)\n",
+        kills, midRun, firstRuns, kills - midRun, seconds,
         std::chrono::duration<double, std::milli>(length).count(), *end.run, highestBalance,
-        store.values.size());
+        store.values.size(), largestWal / 1024,
+        static_cast<long long>(SqliteStore::kWalCapBytes / 1024));
 }
 
 }  // namespace

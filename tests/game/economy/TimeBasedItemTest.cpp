@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/calendar/DstRuleTimeZone.h"
 #include "tests/game/economy/EconomyTest.h"
 
 namespace silkline::testing {
@@ -234,14 +235,18 @@ TEST_F(TimeBasedItemTest, TheStampIsTheUtcMomentWithBit63AndSurvivesAZoneChange)
     EXPECT_FLOAT_EQ(Fill(), 0.5f);
 }
 
+// Plain ticks are read as they are: a stamp marked UTC is a moment in UTC, one without a mark a
+// local reading.
 TEST_F(TimeBasedItemTest, AStampWithoutBit63IsReadAsPlainTicksWithoutConversion) {
     SetZone(TimeSpan::FromHours(3));
-    const int64_t local = (LocalClock::Current().Now() - TimeSpan::FromMinutes(30)).Ticks();
-    for (int64_t kind : {int64_t{0}, int64_t{1} << 62}) {
-        SCOPED_TRACE(kind ? "marked UTC" : "unspecified");
+    const LocalClock& clock = LocalClock::Current();
+    const int64_t local = (clock.Now() - TimeSpan::FromMinutes(30)).Ticks();
+    const int64_t utc = (clock.UtcNow() - TimeSpan::FromMinutes(30)).Ticks() | (int64_t{1} << 62);
+    for (int64_t stamp : {local, utc}) {
+        SCOPED_TRACE(stamp == utc ? "marked UTC" : "unspecified");
         RestartKeepingStore();
         SetZone(TimeSpan::FromHours(3));
-        store().SetString("timebaseditem_1", std::to_string(local | kind));
+        store().SetString("timebaseditem_1", std::to_string(stamp));
         sawFirstFrame = false;
         SetUpItem({.available = true, .cooldown = 3600.0f});
         Step(0.0);
@@ -294,27 +299,33 @@ TEST_F(TimeBasedItemTest, ACooldownOfZeroOrLessIsAlwaysOver) {
     }
 }
 
-TEST_F(TimeBasedItemTest, AStampLaterThanNowCountsAsACollectionNowAndNeverLocksLonger) {
+// A stamp ahead of now is kept: the clock was set back after a collection, or it is wrong. The
+// reward waits for the clock to pass it by a cooldown, and the time left never reads as more
+// than one cooldown meanwhile.
+TEST_F(TimeBasedItemTest, AStampLaterThanNowIsKeptAndShowsAtMostTheCooldown) {
     struct Case {
         const char* name;
         // Made when the case runs: the clock moves on from one case to the next.
         std::function<std::string()> stamp;
+        bool availableAnHourLater;
     };
     const Case cases[] = {
-        {"three years ahead", [this] { return StampAgo(-3 * 365.25 * 86400.0); }},
+        {"one second ahead", [this] { return StampAgo(-1.0); }, true},
+        {"three years ahead", [this] { return StampAgo(-3 * 365.25 * 86400.0); }, false},
         {"the year 9999",
          [] {
              return std::to_string(DateTime(9999, 12, 31, 0, 0, 0, 0, DateTimeKind::Local)
                                        .ToBinary(LocalClock::Current().Zone()));
-         }},
-        {"the last tick, unconverted", [] { return std::to_string(DateTime::kMaxTicks); }},
-        {"one second ahead", [this] { return StampAgo(-1.0); }},
+         },
+         false},
+        {"the last tick, unconverted", [] { return std::to_string(DateTime::kMaxTicks); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RestartKeepingStore();
         log.Clear();
-        store().SetString("timebaseditem_2", c.stamp());
+        const std::string stamp = c.stamp();
+        store().SetString("timebaseditem_2", stamp);
         bool availableAtStart = true;
         float fillAtStart = -1.0f;
         sawFirstFrame = false;
@@ -326,29 +337,86 @@ TEST_F(TimeBasedItemTest, AStampLaterThanNowCountsAsACollectionNowAndNeverLocksL
         Step(0.0);
         EXPECT_FALSE(availableAtStart);
         EXPECT_EQ(fillAtStart, 0.0f);
+        EXPECT_EQ(Fill(), 0.0f);
         EXPECT_EQ(Timer().text, "60m:00s") << "never more than the cooldown";
-        EXPECT_EQ(store().GetString("timebaseditem_2"), StampAgo(0.0)) << "collected now";
+        EXPECT_EQ(store().GetString("timebaseditem_2"), stamp) << "kept as it is";
         ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
         EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("\"timebaseditem_2\""), std::string::npos);
-        Play(3600.0, 10.0);
-        EXPECT_TRUE(item->available) << "one cooldown later";
+        Play(3601.0, 10.0);
+        EXPECT_EQ(item->available, c.availableAnHourLater);
+        if (!c.availableAnHourLater) {
+            EXPECT_EQ(Timer().text, "60m:00s");
+        }
         EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+        EXPECT_EQ(store().GetString("timebaseditem_2"), stamp);
     }
 }
 
-TEST_F(TimeBasedItemTest, AClockSetBackWhileCoolingDownRestartsTheCooldownFromNow) {
-    store().SetString("timebaseditem_1", StampAgo(0.0));
-    SetUpItem({.available = true, .cooldown = 3600.0f});
-    Play(1200.0, 10.0);
-    wall->AdvanceSeconds(-1800.0);
+// Set back a day after a collection, and forward again: the reward is one collection, and the
+// next comes a cooldown after it, not eleven minutes later.
+TEST_F(TimeBasedItemTest, SettingTheClockBackAndForwardAgainPaysNothingTwice) {
+    const RewardSetup setup{.type = TypeOfReward::Free, .available = true, .cooldown = 3600.0f};
+    SetUpItem(setup);
+    Play(kFrame);
+    item->ShowUserDialog();
+    controller().RewardDialogYes();
+    ASSERT_EQ(controller().currency, 500);
+    const DateTime collected = wall->UtcNow();
+
+    wall->AdvanceSeconds(-86400.0);
+    Play(60.0, 1.0);
+    EXPECT_FALSE(item->available);
+    EXPECT_EQ(Timer().text, "60m:00s");
+    Reopen(setup);
+    Play(60.0, 1.0);
+    EXPECT_FALSE(item->available);
+
+    wall->Set(collected + TimeSpan::FromMinutes(11));
+    RestartKeepingStore();
+    sawFirstFrame = false;
+    SetUpItem(setup);
     Play(1.0, 1.0);
     EXPECT_FALSE(item->available);
-    EXPECT_EQ(Fill(), 0.0f);
-    EXPECT_EQ(Timer().text, "60m:00s") << "not the 1h:09m that trusting the stamp would show";
-    EXPECT_EQ(store().GetString("timebaseditem_1"), StampAgo(0.0));
-    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
-    Play(1800.0, 10.0);
-    EXPECT_FLOAT_EQ(Fill(), 0.5f);
+    item->ShowUserDialog();
+    controller().RewardDialogYes();
+    EXPECT_EQ(controller().currency, 500) << "paid once";
+    EXPECT_EQ(Timer().text, "48m:59s");
+    Play(49.0 * 60.0, 10.0);
+    EXPECT_TRUE(item->available);
+}
+
+// Across a change of daylight saving time the cooldown runs its true length.
+TEST_F(TimeBasedItemTest, ACooldownRunsItsTrueLengthAcrossAChangeOfDaylightSavingTime) {
+    struct Case {
+        const char* name;
+        DateTime collectedUtc;
+    };
+    // Standard time one hour ahead of UTC, daylight time two; the changes at 01:00 UTC.
+    const Case cases[] = {
+        {"spring: local time jumps from 02:00 to 03:00", DateTime(2024, 3, 31, 0, 50, 0)},
+        {"autumn: local time falls back from 03:00 to 02:00", DateTime(2024, 10, 27, 0, 50, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartKeepingStore();
+        log.Clear();
+        LocalClock::Current().SetTimeZone(std::make_unique<DstRuleTimeZone>(
+            TimeSpan::FromHours(1), TimeSpan::FromHours(2), DstRuleTimeZone::Transition{3, 31, 1},
+            DstRuleTimeZone::Transition{10, 27, 1}));
+        wall->Set(c.collectedUtc - TimeSpan::FromSeconds(kFrame));
+        sawFirstFrame = false;
+        SetUpItem({.available = true, .cooldown = 1800.0f});
+        Play(kFrame);
+        item->OnVideoShown();
+        Play(20.0 * 60.0, 10.0);
+        EXPECT_FALSE(item->available);
+        EXPECT_NEAR(Fill(), 2.0f / 3.0f, 1e-4f);
+        EXPECT_EQ(Timer().text, "10m:00s");
+        EXPECT_TRUE(log.Texts(LogLevel::Warning).empty())
+            << ::testing::PrintToString(log.Texts(LogLevel::Warning));
+        Play(10.0 * 60.0, 10.0);
+        EXPECT_TRUE(item->available);
+    }
 }
 
 TEST_F(TimeBasedItemTest, WithoutAControllerTheErrorIsLoggedAndTheDisplayGoesOn) {

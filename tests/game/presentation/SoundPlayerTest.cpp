@@ -82,6 +82,15 @@ TEST_F(SoundPlayerTest, AnEmptyFolderWarnsOnceAndEveryPlayRequestFailsByName) {
               (std::vector<std::string>{kNoSounds, "Can't find audioclip with name : shot",
                                         "Can't find audioclip with name : shot", kNoClip}));
     EXPECT_TRUE(silent().Plays().empty());
+
+    // What would only say the same again, at every shot and with the player of every new
+    // scene, is said once a game.
+    log.Clear();
+    player.PlaySound(nullptr);
+    player.PlayLoopSound(nullptr, 0.0f, "loop");
+    SoundPlayer& next = CreatePlayer();
+    next.PlaySound(nullptr);
+    EXPECT_TRUE(Warnings().empty()) << ::testing::PrintToString(Warnings());
 }
 
 TEST_F(SoundPlayerTest, NonClipAssetsAndSecondClipsOfANameAreSkippedWithAWarningEach) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "platform/calendar/DateTime.h"
@@ -48,6 +49,33 @@ TEST(SystemWallClockTest, ReadsUtcFromTheSystemClock) {
     EXPECT_EQ(now.Kind(), DateTimeKind::Utc);
     EXPECT_GE(now.Ticks() - DateTime::kUnixEpochTicks, before);
     EXPECT_LE(now.Ticks() - DateTime::kUnixEpochTicks, after);
+}
+
+// The system clock's seconds, far past the year 2262 where 64 bits of nanoseconds end.
+TEST(SystemWallClockTest, DatesPastTheEndOfNanosecondsStayWhereTheyAre) {
+    struct Case {
+        int64_t seconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {0, DateTime(1970, 1, 1, 0, 0, 0)},
+        {-86400, DateTime(1969, 12, 31, 0, 0, 0)},
+        {9'224'000'000, DateTime(2262, 4, 19, 6, 13, 20)},
+        {253'370'764'800, DateTime(9999, 1, 1, 0, 0, 0)},
+        {253'402'300'799, DateTime(DateTime::kMaxTicks - 9'999'999, DateTimeKind::Utc)},
+        // Past the calendar: its last moment, or its first.
+        {253'402'300'800, DateTime(DateTime::kMaxTicks, DateTimeKind::Utc)},
+        {std::numeric_limits<int64_t>::max(), DateTime(DateTime::kMaxTicks, DateTimeKind::Utc)},
+        {std::numeric_limits<int64_t>::min(), DateTime(DateTime::kMinTicks, DateTimeKind::Utc)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const DateTime read = SystemWallClock::FromUnixTime(c.seconds, 0);
+        EXPECT_EQ(read, c.expected) << read.ToString();
+        EXPECT_EQ(read.Kind(), DateTimeKind::Utc);
+    }
+    EXPECT_EQ(SystemWallClock::FromUnixTime(253'370'764'800, 999'999'999).Ticks(),
+              DateTime(9999, 1, 1, 0, 0, 0).Ticks() + 9'999'999);
 }
 
 TEST(LocalClockTest, NowIsTheWallClockInTheZone) {

@@ -47,6 +47,11 @@ protected:
         return drawable;
     }
     // The textures come from the files of `assets` from now on.
+    // The images a test writes go to the asset root's texture folder.
+    std::filesystem::path TextureFile(const std::string& name) {
+        std::filesystem::create_directories(assets.Path() / "Textures");
+        return assets.Path() / "Textures" / (name + ".png");
+    }
     void ReadTexturesFromAssets() {
         runtime().SetService(
             std::make_unique<TextureLibrary>(std::vector<std::filesystem::path>{assets.Path()}));
@@ -54,8 +59,7 @@ protected:
     // A sprite on a canvas of a 4 x 4 image of one colour, read from its file.
     Sprite& SwatchFromFile(Colour colour) {
         TextureImage image = TextureImage::Solid("swatch", 4, 4, colour);
-        EXPECT_TRUE(
-            ImageFile::WritePng(assets.Path() / "Textures" / "swatch.png", 4, 4, image.Pixels()));
+        EXPECT_TRUE(ImageFile::WritePng(TextureFile("swatch"), 4, 4, image.Pixels()));
         ReadTexturesFromAssets();
         Sprite& sprite = runtime().CreateObject("Swatch", &Canvas()).Add<Sprite>();
         sprite.image = "swatch";
@@ -134,8 +138,8 @@ TEST_F(GlRendererTest, AnImageFromAFileGivesBackItsPixelsOnceUploadedAndDrawsThe
 TEST_F(GlRendererTest, AnEarlierScenesTexturesGoAfterAChangeAndComeBackFromTheirFileWhenDrawn) {
     for (const auto& [name, colour] :
          {std::pair{"red", Colour(1, 0, 0)}, std::pair{"blue", Colour(0, 0, 1)}}) {
-        ASSERT_TRUE(ImageFile::WritePng(assets.Path() / "Textures" / (std::string(name) + ".png"),
-                                        4, 4, TextureImage::Solid(name, 4, 4, colour).Pixels()));
+        ASSERT_TRUE(ImageFile::WritePng(TextureFile(name), 4, 4,
+                                        TextureImage::Solid(name, 4, 4, colour).Pixels()));
     }
     ReadTexturesFromAssets();
     for (const char* name : {"red", "blue"}) {

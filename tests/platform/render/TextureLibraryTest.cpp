@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/render/ImageFile.h"
 #include "tests/platform/store/TempDirectory.h"
 #include "tests/support/PlatformTest.h"
+
+// stb's own deflate, which its PNG writer uses; the library exports it without declaring it.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLength, int* outLength,
+                                             int quality);
 
 namespace silkline::testing {
 namespace {
@@ -20,6 +25,7 @@ protected:
     }
     void WriteImage(const TempDirectory& root, const std::string& name, Colour colour) {
         TextureImage image = TextureImage::Solid(name, 3, 2, colour);
+        fs::create_directories(TextureFile(root, name).parent_path());
         ASSERT_TRUE(ImageFile::WritePng(TextureFile(root, name), 3, 2, image.Pixels()));
     }
     void WriteBytes(const TempDirectory& root, const std::string& name,
@@ -58,6 +64,11 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
     std::vector<uint8_t> huge(png.begin(), png.begin() + 33);
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xa0;
     huge[20] = 0x00, huge[21] = 0x01, huge[22] = 0x86, huge[23] = 0xa0;
+    // A critical chunk after the header whose type the decoder repeats in its reason: a
+    // newline in it must not start a line of its own.
+    std::vector<uint8_t> forged(png.begin(), png.begin() + 33);
+    const uint8_t chunk[] = {0, 0, 0, 0, '\n', '[', 'e', 'r', 0, 0, 0, 0};
+    forged.insert(forged.end(), std::begin(chunk), std::end(chunk));
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -65,7 +76,8 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
     const Case cases[] = {{"empty", {}},
                           {"text", {'h', 'e', 'l', 'l', 'o'}},
                           {"truncated", truncated},
-                          {"huge", huge}};
+                          {"huge", huge},
+                          {"forged", forged}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
@@ -80,7 +92,62 @@ TEST_F(TextureLibraryTest, BadFilesGiveOneErrorNamingTheFileAndAPlaceholder) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(TextureFile(first, c.name).string()), std::string::npos)
             << errors[0];
+        EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
     }
+}
+
+// A PNG of the largest side the decoder takes, one bit a pixel: a few kilobytes on disk,
+// 256 MiB as RGBA.
+std::vector<uint8_t> HugePng() {
+    constexpr int kSide = ImageFile::kMaxSide;
+    std::vector<uint8_t> rows(static_cast<size_t>(kSide) * (1 + kSide / 8), 0);
+    int compressedSize = 0;
+    unsigned char* compressed =
+        stbi_zlib_compress(rows.data(), static_cast<int>(rows.size()), &compressedSize, 5);
+    auto chunk = [](std::vector<uint8_t>& png, const char* type, const uint8_t* data, size_t size) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<uint8_t>(size >> shift));
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data, data + size);
+        png.insert(png.end(), 4, 0);  // the decoder does not check the CRC
+    };
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const uint8_t header[13] = {0, 0, kSide >> 8, 0, 0, 0, kSide >> 8, 0, 1, 0, 0, 0, 0};
+    chunk(png, "IHDR", header, sizeof header);
+    chunk(png, "IDAT", compressed, static_cast<size_t>(compressedSize));
+    chunk(png, "IEND", nullptr, 0);
+    std::free(compressed);
+    return png;
+}
+
+TEST_F(TextureLibraryTest, AnImageLargerThanTheBudgetIsRefusedFromItsHeader) {
+    WriteBytes(first, "huge", HugePng());
+    WriteImage(first, "brick", Colour(1, 0, 0));
+    TextureLibrary library({first.Path()});
+    EXPECT_TRUE(library.Find("huge")->IsPlaceholder());
+    EXPECT_FALSE(library.Find("brick")->IsPlaceholder());
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Texture file '" + TextureFile(first, "huge").string() +
+                                       "' could not be loaded: decoded it takes 256.0 MiB, more "
+                                       "than the 128.0 MiB it may take (all textures together "
+                                       "may take 128 MiB)"});
+}
+
+// The images read from files together stay within the budget; what would pass it is refused
+// with one line naming the file, what still fits loads, and images made by code do not count.
+TEST_F(TextureLibraryTest, ImagesPastTheBudgetAreRefusedAndTheRestPlayOn) {
+    const size_t image = 3 * 2 * 4;
+    TextureLibrary library({first.Path()}, image * 5 / 2);
+    for (const char* name : {"a", "b", "c"})
+        WriteImage(first, name, Colour(1, 0, 0));
+    library.Add(TextureImage::Solid("made", 64, 64, Colour::White()));
+    EXPECT_FALSE(library.Find("a")->IsPlaceholder());
+    EXPECT_FALSE(library.Find("b")->IsPlaceholder());
+    EXPECT_TRUE(library.Find("c")->IsPlaceholder());
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find(TextureFile(first, "c").string()),
+              std::string::npos);
+    EXPECT_FALSE(library.Find("made")->IsPlaceholder());
 }
 
 TEST_F(TextureLibraryTest, DiscardedPixelsAreReadAgainFromTheFileOnDemand) {

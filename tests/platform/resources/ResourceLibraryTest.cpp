@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,54 @@ TEST_F(ResourceLibraryTest, PathsThatLeaveTheResourceFoldersAndBrokenSoundsAreRe
                   "Resource 'Sounds/broken.wav' skipped: not a readable sound file (", 0),
               0u)
         << log.Texts(LogLevel::Warning)[0];
+}
+
+// All clips together stay within the budget: one that would go past it is skipped with one line
+// naming its file, and those that still fit load.
+TEST_F(ResourceLibraryTest, ClipsPastTheBudgetAreSkippedWithOneLineEachAndTheRestLoad) {
+    const size_t unit = AudioClip::Silent("x", 0.1)->Data()->samples.size();
+    runtime().SetService(std::make_unique<ResourceLibrary>(unit * 5 / 2));
+    Write(first, "Sounds/a.wav", Wav(0.1));
+    Write(first, "Sounds/b.flac", Wav(0.1, SoundFile::Container::Flac));
+    Write(first, "Sounds/c.wav", Wav(0.1));
+    Write(first, "Sounds/d.wav", Wav(0.04));
+    library().SetRoots({first.Path()});
+    EXPECT_EQ(Names(library().LoadAll("Sounds")), (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Resource 'Sounds/c.wav' skipped: its sound would take more "
+                                       "than the " +
+                                       std::to_string(unit / 2) +
+                                       " samples left (all clips together may take " +
+                                       std::to_string(unit * 5 / 2) + ")"});
+}
+
+// A sound of more samples than all of the game's clips may take is skipped from its header,
+// before it is decoded, and the others load.
+TEST_F(ResourceLibraryTest, ASoundLargerThanTheBudgetIsSkippedFromItsHeader) {
+    PcmData huge;
+    huge.sampleRate = 8000;
+    huge.channels = 1;
+    huge.samples.assign(ResourceLibrary::kBudgetSamples + 1, 0);
+    Write(first, "Sounds/huge.flac", SoundFile::Encode(huge, SoundFile::Container::Flac));
+    Write(first, "Sounds/shot.wav", Wav(0.1));
+    library().SetRoots({first.Path()});
+    EXPECT_EQ(Names(library().LoadAll("Sounds")), std::vector<std::string>{"shot"});
+    ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log.Texts(LogLevel::Warning)[0].starts_with("Resource 'Sounds/huge.flac' skipped"))
+        << log.Texts(LogLevel::Warning)[0];
+}
+
+// Whoever finds an asset missing says so once; a file that was there but could not be read was
+// said when it was skipped.
+TEST_F(ResourceLibraryTest, AMissingAssetIsNotedOnceAndASkippedOneNotAtAll) {
+    Write(first, "Sounds/broken.wav", {'R', 'I', 'F', 'F'});
+    Write(first, "Sounds/fine.wav", Wav(0.1));
+    library().SetRoots({first.Path()});
+    EXPECT_TRUE(library().NoteMissing("Sounds", "gone"));
+    EXPECT_FALSE(library().NoteMissing("Sounds", "gone"));
+    EXPECT_TRUE(library().NoteMissing("HitClips", "gone"));
+    EXPECT_FALSE(library().NoteMissing("Sounds", "broken"));
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
 
 TEST_F(ResourceLibraryTest, TheEnvironmentNamesTheRootsOtherwiseTheSourceAndBuildAssets) {

@@ -1,10 +1,13 @@
 #include "platform/store/DirectoryLock.h"
 
+#include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,39 +19,42 @@ namespace {
 
 TEST(DirectoryLockTest, AnotherProcessIsRefusedAndToldTheHolderUntilTheHolderIsKilled) {
     TempDirectory directory;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(ready[0]);
-        DirectoryLock lock;
-        if (lock.Acquire(directory.Path()) != DirectoryLock::Result::Acquired) ::_exit(2);
-        const char byte = 1;
-        if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
+    WaitingChild child([&](const WaitingChild::Wait& wait) {
+        DirectoryLock held;
+        if (held.Acquire(directory.Path()) == DirectoryLock::Result::Acquired) wait();
+    });
+    ASSERT_TRUE(child.Waiting()) << "the child could not take the lock";
 
     DirectoryLock lock;
     const DirectoryLock::Result whileHeld = lock.Acquire(directory.Path());
     const long holder = lock.Holder();
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child could not take the lock, status " << status;
+    child.Kill();
     EXPECT_EQ(whileHeld, DirectoryLock::Result::HeldByOther);
-    EXPECT_EQ(holder, child);
+    EXPECT_EQ(holder, child.Pid());
     EXPECT_FALSE(lock.Held());
 
     // The kernel let go of the killed holder's lock; its stale process id is overwritten.
     EXPECT_EQ(lock.Acquire(directory.Path()), DirectoryLock::Result::Acquired);
     EXPECT_EQ(ReadBytes(directory.Path() / DirectoryLock::kFileName),
               std::to_string(::getpid()) + "\n");
+}
+
+// A holder writes its id only after it has the lock, so for a moment the file still names the
+// process before it; whoever finds the directory taken then must not blame that one.
+TEST(DirectoryLockTest, TheHolderIsNamedBeforeItHasWrittenItsId) {
+    TempDirectory directory;
+    const std::filesystem::path file = directory.Path() / DirectoryLock::kFileName;
+    WriteBytes(file, "999999\n");
+    WaitingChild child([&](const WaitingChild::Wait& wait) {
+        const int fd = ::open(file.c_str(), O_RDWR);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) wait();
+    });
+    ASSERT_TRUE(child.Waiting()) << "the child could not take the lock";
+
+    DirectoryLock lock;
+    const DirectoryLock::Result result = lock.Acquire(directory.Path());
+    EXPECT_EQ(result, DirectoryLock::Result::HeldByOther);
+    EXPECT_EQ(lock.Holder(), child.Pid());
 }
 
 TEST(DirectoryLockTest, OneHolderAtATimeWithinAProcessToo) {

@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -49,45 +51,14 @@ bool CanMakeFilesOfAnotherUser() {
 // Runs `body` in a child process as the player and returns the lines it reported.
 std::vector<std::string> RunAsPlayer(const Account& player,
                                      const std::function<std::vector<std::string>()>& body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {"pipe failed"};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
+    return RunInChild(body, [&](std::string& failure) {
         if (::geteuid() != player.uid && (::setgroups(0, nullptr) != 0 ||
                                           ::setgid(player.gid) != 0 || ::setuid(player.uid) != 0)) {
-            ::_exit(3);
+            failure = "could not become " + player.name;
+            return false;
         }
-        std::string report;
-        try {
-            for (const std::string& line : body())
-                report += line + "\n";
-        } catch (...) {
-            report = "exception\n";
-        }
-        for (size_t done = 0; done < report.size();) {
-            const ssize_t written =
-                ::write(pipeEnds[1], report.data() + done, report.size() - done);
-            if (written <= 0) ::_exit(4);
-            done += static_cast<size_t>(written);
-        }
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string report;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        report.append(buffer, static_cast<size_t>(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    std::vector<std::string> lines;
-    std::istringstream in(report);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+        return true;
+    });
 }
 
 void Own(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
@@ -108,6 +79,8 @@ struct PermissionCase {
     bool valuesRead;
     // The one error line, from what is wrong and what fixes it.
     std::function<std::string(const Paths&, const Account&)> line;
+    // The data directory is the one the game names for itself, rather than one the player chose.
+    bool gamesOwnDirectory = false;
 };
 
 void PrintTo(const PermissionCase& c, std::ostream* out) {
@@ -116,6 +89,14 @@ void PrintTo(const PermissionCase& c, std::ostream* out) {
 
 const std::string kRead =
     "its settings are read but kept in memory only, so nothing is saved this session";
+
+fs::path Wal(const Paths& paths) {
+    return WithSuffix(paths.file, "-wal");
+}
+
+fs::path Shm(const Paths& paths) {
+    return WithSuffix(paths.file, "-shm");
+}
 
 const PermissionCase kCases[] = {
     {"ReadOnlyFile", false,
@@ -128,23 +109,40 @@ const PermissionCase kCases[] = {
                 " (Permission denied): " + kRead + ". To fix it, make it writable: chmod u+rw " +
                 paths.file.string();
      }},
+    // What an earlier read-only run left: every file the fix needs is named.
+    {"ReadOnlyFileAndCompanions", false,
+     [](const Paths& paths, const Account& player) {
+         for (const fs::path& file : {paths.file, Wal(paths), Shm(paths)}) {
+             if (!fs::exists(file)) WriteBytes(file, "");
+             Own(file, player.uid, player.gid, 0400);
+         }
+     },
+     true,
+     [](const Paths& paths, const Account&) {
+         const std::string files =
+             paths.file.string() + " " + Wal(paths).string() + " " + Shm(paths).string();
+         return "Settings store cannot write " + paths.file.string() + ", " + Wal(paths).string() +
+                " and " + Shm(paths).string() + " (Permission denied): " + kRead +
+                ". To fix it, make them writable: chmod u+rw " + files;
+     }},
     // What one run with sudo leaves behind.
     {"AnotherUsersFile", true,
      [](const Paths& paths, const Account&) { Own(paths.file, 0, 0, 0644); }, true,
      [](const Paths& paths, const Account& player) {
          return "Settings store cannot write " + paths.file.string() +
                 " (Permission denied; it belongs to root): " + kRead +
-                ". To fix it, give the data directory back to " + player.name + ": sudo chown -R " +
-                player.name + " " + paths.directory.string();
+                ". To fix it, give it back to " + player.name + ": sudo chown " + player.name +
+                " " + paths.file.string();
      }},
     {"AnotherUsersUnreadableFile", true,
-     [](const Paths& paths, const Account&) { Own(paths.file, 0, 0, 0600); }, false,
+     [](const Paths& paths, const Account&) { Own(paths.file, 0, 0, 0400); }, false,
      [](const Paths& paths, const Account& player) {
          return "Settings store cannot write " + paths.file.string() +
                 " (Permission denied; it belongs to root): its settings cannot be read either "
-                "(unable to open database file), so this session starts without them and saves "
-                "nothing. To fix it, give the data directory back to " +
-                player.name + ": sudo chown -R " + player.name + " " + paths.directory.string();
+                "(Permission denied), so this session starts without them and saves nothing. To "
+                "fix it, give it back to " +
+                player.name + ": sudo chown " + player.name + " " + paths.file.string() +
+                " && chmod u+rw " + paths.file.string();
      }},
     // No -wal or -shm can be made beside the file; it is still read.
     {"ReadOnlyDirectory", false,
@@ -156,8 +154,46 @@ const PermissionCase kCases[] = {
          return "Settings store cannot write " + paths.directory.string() +
                 " (Permission denied): " + kRead + ". To fix it, make it writable: chmod u+rwx " +
                 paths.directory.string();
+     },
+     true},
+    // A directory the player chose (--data-dir /usr, say) is never to be changed.
+    {"ReadOnlyChosenDirectory", false,
+     [](const Paths& paths, const Account& player) {
+         Own(paths.directory, player.uid, player.gid, 0500);
+     },
+     true,
+     [](const Paths& paths, const Account&) {
+         return "Settings store cannot write " + paths.directory.string() +
+                " (Permission denied): " + kRead +
+                ". To fix it, choose another data directory with --data-dir (" +
+                paths.directory.string() + " is not the game's to change)";
      }},
+    {"AnotherUsersChosenDirectory", true,
+     [](const Paths& paths, const Account&) { Own(paths.directory, 0, 0, 0755); }, true,
+     [](const Paths& paths, const Account&) {
+         return "Settings store cannot write " + paths.directory.string() +
+                " (Permission denied; it belongs to root): " + kRead +
+                ". To fix it, choose another data directory with --data-dir (" +
+                paths.directory.string() + " is not the game's to change)";
+     }},
+    {"AnotherUsersOwnDirectory", true,
+     [](const Paths& paths, const Account&) { Own(paths.directory, 0, 0, 0755); }, true,
+     [](const Paths& paths, const Account& player) {
+         return "Settings store cannot write " + paths.directory.string() +
+                " (Permission denied; it belongs to root): " + kRead +
+                ". To fix it, give the data directory back to " + player.name + ": sudo chown -R " +
+                player.name + " " + paths.directory.string();
+     },
+     true},
 };
+
+std::vector<std::string> Names(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class SqliteStorePermissionTest : public testing::TestWithParam<PermissionCase> {};
 
@@ -181,8 +217,15 @@ TEST_P(SqliteStorePermissionTest, AFileThePlayerMayNotWriteStaysAndIsPlayedInMem
     c.arrange(paths, player);
     const std::string bytes = ReadBytes(paths.file);
     const mode_t mode = ModeOf(paths.file);
+    const std::vector<std::string> names = Names(paths.directory);
 
     const std::vector<std::string> report = RunAsPlayer(player, [&] {
+        if (c.gamesOwnDirectory) {
+            ::setenv("XDG_DATA_HOME", temp.Path().c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+            ::setenv("HOME", "/nonexistent", 1);
+        }
         LogCapture log;
         std::vector<std::string> lines;
         {
@@ -206,14 +249,12 @@ TEST_P(SqliteStorePermissionTest, AFileThePlayerMayNotWriteStaysAndIsPlayedInMem
                           "after a set: 3000",
                           "log: " + c.line(paths, player),
                       }));
-    // The file is where it was, as it was, and nothing was moved aside.
+    // The file is where it was, as it was, nothing was moved aside, and no file was made
+    // beside it: a -wal or -shm left by the read would need fixing too.
     EXPECT_TRUE(ReadBytes(paths.file) == bytes);
     EXPECT_EQ(ModeOf(paths.file), mode);
     ::chmod(paths.directory.c_str(), 0700);
-    for (const auto& entry : fs::directory_iterator(paths.directory)) {
-        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
-            << entry.path();
-    }
+    EXPECT_EQ(Names(paths.directory), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStorePermissionTest, testing::ValuesIn(kCases),

@@ -1,6 +1,7 @@
 #include "platform/store/SqliteStore.h"
 
 #include "platform/core/Log.h"
+#include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
 #include "tests/platform/store/TempDirectory.h"
 
@@ -164,38 +165,18 @@ TEST_F(SqliteStoreTest, ClosingMakesEverythingDurable) {
 
 TEST_F(SqliteStoreTest, KilledProcessLosesNothingAlreadySet) {
     constexpr int kCount = 300;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child never returns into the test framework: it is killed while it waits, and
-        // leaves through _exit if anything goes wrong before.
-        ::close(ready[0]);
-        try {
-            // Default options, so periodic checkpoints run meanwhile as they would in the game.
-            SqliteStore store(path_);
-            for (int i = 0; i < kCount; ++i) {
-                store.SetInt("int." + std::to_string(i), i * 7 - 1000);
-                store.SetString("text." + std::to_string(i), "value " + std::to_string(i));
-            }
-            store.SetInt("int.0", 123456);
-            const char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1) ::_exit(2);
-            for (;;)
-                ::pause();
-        } catch (...) {
-            ::_exit(3);
+    WaitingChild child([&](const WaitingChild::Wait& wait) {
+        // Default options, so periodic checkpoints run meanwhile as they would in the game.
+        SqliteStore store(path_);
+        for (int i = 0; i < kCount; ++i) {
+            store.SetInt("int." + std::to_string(i), i * 7 - 1000);
+            store.SetString("text." + std::to_string(i), "value " + std::to_string(i));
         }
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const ssize_t got = ::read(ready[0], &byte, 1);
-    ::close(ready[0]);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(got, 1) << "the child did not finish its sets, status " << status;
+        store.SetInt("int.0", 123456);
+        wait();
+    });
+    const int status = child.Kill();
+    ASSERT_TRUE(child.Waiting()) << "the child did not finish its sets, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     // Nothing closed the store, so the last commits are still in the WAL that was left behind.
     EXPECT_TRUE(fs::exists(Wal()));
@@ -209,6 +190,28 @@ TEST_F(SqliteStoreTest, KilledProcessLosesNothingAlreadySet) {
         ASSERT_EQ(reopened.GetString("text." + std::to_string(i)), "value " + std::to_string(i))
             << i;
     }
+    EXPECT_TRUE(log_.Lines().empty());
+}
+
+// Every run that ends without closing leaves its WAL, with the room reserved ahead in it; the
+// next run must reuse that, not add its own on top, run after run.
+TEST_F(SqliteStoreTest, TheWalStaysUnderItsCapHoweverOftenTheGameIsKilled) {
+    for (int run = 1; run <= 12; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        WaitingChild child([&](const WaitingChild::Wait& wait) {
+            SqliteStore store(path_);
+            store.SetInt("runs", store.GetInt("runs") + 1);
+            for (int i = 0; i < 25; ++i)
+                store.SetInt("key." + std::to_string(i), run * 100 + i);
+            wait();
+        });
+        const int status = child.Kill();
+        ASSERT_TRUE(child.Waiting()) << "the child did not finish its sets, status " << status;
+        ASSERT_LE(fs::file_size(Wal()), static_cast<uintmax_t>(SqliteStore::kWalCapBytes));
+    }
+    SqliteStore reopened(path_);
+    EXPECT_EQ(reopened.GetInt("runs"), 12);
+    EXPECT_EQ(reopened.GetInt("key.24"), 1224);
     EXPECT_TRUE(log_.Lines().empty());
 }
 
@@ -244,6 +247,24 @@ TEST_F(SqliteStoreTest, TightensTheModeOfFilesLeftByAnEarlierRun) {
     for (const char* suffix : {"", "-wal", "-shm"}) {
         EXPECT_EQ(ModeOf(WithSuffix(copy, suffix)), 0600u) << suffix;
     }
+}
+
+// A store that is a symbolic link is the player's arrangement; what it points to outside the
+// data directory is not the store's to change, even when it is no store and is moved aside.
+TEST_F(SqliteStoreTest, AStoreLinkedOutsideTheDirectoryLeavesItsTargetAlone) {
+    TempDirectory elsewhere;
+    const fs::path target = elsewhere.Path() / "notes.txt";
+    WriteBytes(target, "the player's notes");
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    fs::create_symlink(target, path_);
+    {
+        SqliteStore store(path_, Quiet());
+        EXPECT_TRUE(store.IsOpen());
+    }
+    EXPECT_EQ(ModeOf(target), 0644u);
+    EXPECT_EQ(ReadBytes(target), "the player's notes");
+    EXPECT_TRUE(fs::is_symlink(Aside()));
+    EXPECT_EQ(fs::read_symlink(Aside()), target);
 }
 
 TEST_F(SqliteStoreTest, CreatesTheMissingDataDirectoryForOwnerOnly) {
@@ -332,6 +353,16 @@ void MakeKeysOutOfOrder(const fs::path& path) {
     WriteBytes(path, bytes);
 }
 
+// A broken pointer to the first free block of the table's page: SQLite's finding spans two lines.
+void MakeFreeSpaceCorrupt(const fs::path& path) {
+    MakeWithTable(path, std::string(kSettingsTable) +
+                            "INSERT INTO settings VALUES('alpha', 1), ('bravo', 2)");
+    std::string bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 4097u);
+    bytes[4096 + 1] = 0x0f;
+    WriteBytes(path, bytes);
+}
+
 // Byte 47 is the low byte of the schema format number, which SQLite knows up to 4.
 void MakeUnsupportedFormat(const fs::path& path) {
     MakeWithTable(path, std::string(kSettingsTable) + "INSERT INTO settings VALUES('key.0', 1)");
@@ -396,6 +427,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"KeysOutOfOrder", MakeKeysOutOfOrder,
                    "failed its integrity check: row not in PRIMARY KEY order for "
                    "settings"},
+        DamageCase{"FreeSpaceCorrupt", MakeFreeSpaceCorrupt,
+                   "failed its integrity check: *** in database main *** Page 2: free space "
+                   "corruption"},
         DamageCase{"UnsupportedFileFormat", MakeUnsupportedFormat, "unsupported file format"},
         DamageCase{"DirectoryAsWal", MakeDirectoryAsWal, "its -wal is not a regular file"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
@@ -452,24 +486,33 @@ TEST_F(SqliteStoreTest, IgnoresStoredValuesThatAreNeitherInt32NorString) {
               std::vector<std::string>{"3"});
 }
 
+// A file where the data directory or one of its parents should be: one line that says so.
 TEST_F(SqliteStoreTest, KeepsValuesInMemoryWhenNoFileCanBeUsed) {
     const fs::path occupied = directory_.Path() / "occupied";
     WriteBytes(occupied, "a file where the directory should be");
-    const fs::path path = occupied / SqliteStore::kFileName;
-    SqliteStore store(path, Quiet());
-    EXPECT_FALSE(store.IsOpen());
-    EXPECT_EQ(
-        log_.Texts(LogLevel::Error),
-        (std::vector<std::string>{
-            "Settings store could not create the directory " + occupied.string() + ": File exists",
-            "Settings store cannot use " + path.string() +
-                " (Not a directory); settings are kept in memory only until the game quits",
-        }));
-    store.SetInt("coins", 3);
-    store.Save();
-    store.Flush();
-    EXPECT_EQ(store.GetInt("coins"), 3);
-    EXPECT_EQ(ReadBytes(occupied), "a file where the directory should be");
+    const std::string inMemory = "; settings are kept in memory only until the game quits";
+    const struct {
+        fs::path directory;
+        std::string line;
+    } cases[] = {
+        {occupied, "Settings store data directory " + occupied.string() +
+                       " cannot be made: it is a file, not a directory" + inMemory},
+        {occupied / "silkline",
+         "Settings store data directory " + (occupied / "silkline").string() +
+             " cannot be made: " + occupied.string() + " is a file, not a directory" + inMemory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        log_.Clear();
+        SqliteStore store(c.directory / SqliteStore::kFileName, Quiet());
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_EQ(log_.Texts(), std::vector<std::string>{c.line});
+        store.SetInt("coins", 3);
+        store.Save();
+        store.Flush();
+        EXPECT_EQ(store.GetInt("coins"), 3);
+        EXPECT_EQ(ReadBytes(occupied), "a file where the directory should be");
+    }
 }
 
 TEST_F(SqliteStoreTest, ASetBehindAnotherProgramsLockNeverWaitsAndIsWrittenOnceTheLockGoes) {
@@ -625,6 +668,8 @@ struct DirectoryModeCase {
 
 TEST(SqliteStoreDirectoryModeTest, MakesALooseDataDirectoryOwnerOnlyWithAWarning) {
     TempDirectory parent;
+    // The game's own directory: the one it names for itself.
+    EnvGuard dataHome("XDG_DATA_HOME", parent.Path().string());
     const fs::path data = parent.Path() / "silkline";
     const std::string name = data.string();
     const DirectoryModeCase cases[] = {
@@ -654,6 +699,25 @@ TEST(SqliteStoreDirectoryModeTest, MakesALooseDataDirectoryOwnerOnlyWithAWarning
         EXPECT_EQ(ModeOf(data), c.after);
         EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
     }
+}
+
+// A directory that the player chose (--data-dir ., say) is theirs: the store's files in it are
+// owner-only, the directory keeps its mode.
+TEST(SqliteStoreDirectoryModeTest, LeavesADirectoryOfThePlayersChoiceAsItIs) {
+    TempDirectory parent;
+    EnvGuard dataHome("XDG_DATA_HOME", parent.Path().string());
+    const fs::path chosen = parent.Path() / "project";
+    fs::create_directory(chosen);
+    ASSERT_EQ(::chmod(chosen.c_str(), 0755), 0);
+    LogCapture log;
+    {
+        SqliteStore store(chosen / SqliteStore::kFileName);
+        EXPECT_TRUE(store.IsOpen());
+        store.SetInt("coins", 1);
+    }
+    EXPECT_EQ(ModeOf(chosen), 0755u);
+    EXPECT_EQ(ModeOf(chosen / SqliteStore::kFileName), 0600u);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(SqliteStoreTest, WarnsOncePerKeyAboutAValueOfTheOtherType) {

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/core/Event.h"
+#include "platform/debugui/DebugPanel.h"
 #include "platform/render/ImageFile.h"
 #include "platform/screen/DeviceScreen.h"
 #include "platform/ui/Button.h"
@@ -233,6 +236,36 @@ TEST_F(WindowlessTest, WithoutGlTheHostSaysWhyInsteadOfOpening) {
     runtime().CreateObject("Probe");
     Step();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+}
+
+// The debug panel takes the UI's font as the atlas checked it: a damaged file is the one line of
+// the atlas and ImGui's built-in font in both, and the window opens and draws its panel.
+TEST_F(WindowlessTest, ADamagedFontCostsOneLineAndTheWindowStillOpens) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    TempDirectory directory;
+    for (const char* name : {"empty.ttf", "folder.ttf"}) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        const std::filesystem::path file = directory.Path() / name;
+        if (std::string_view(name) == "empty.ttf") {
+            std::ofstream{file};
+        } else {
+            std::filesystem::create_directory(file);
+        }
+        WindowHost::Options options;
+        options.hidden = true;
+        options.unpaced = true;
+        options.fontFile = file;
+        std::string error;
+        std::unique_ptr<WindowHost> host = WindowHost::Open(runtime(), options, &error);
+        ASSERT_TRUE(host) << error;
+        DebugPanel::DrawEveryFrame(runtime());
+        host->RunFrames(2);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].starts_with("Font file '" + file.string() + "' could not be loaded"))
+            << errors[0];
+    }
 }
 
 }  // namespace
