@@ -13,7 +13,7 @@
 #include "scenes/minigames/swing/SwingContent.h"
 #include "scenes/shared/SceneContent.h"
 #include "tests/app/WindowInput.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

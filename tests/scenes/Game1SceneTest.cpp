@@ -9,7 +9,7 @@
 #include "scenes/economy/EconomyContent.h"
 #include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "scenes/shared/SceneContent.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

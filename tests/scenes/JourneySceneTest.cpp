@@ -22,7 +22,7 @@
 #include "scenes/minigames/flight/FlightContent.h"
 #include "scenes/minigames/webshooter/WebShooterContent.h"
 #include "scenes/shop/ShopContent.h"
-#include "tests/support/GameSceneTest.h"
+#include "tests/support/scenes/GameSceneTest.h"
 
 namespace silkline::testing {
 namespace {

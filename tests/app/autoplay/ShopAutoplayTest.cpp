@@ -13,8 +13,8 @@
 #include "platform/store/SqliteStore.h"
 #include "scenes/economy/EconomyContent.h"
 #include "scenes/shop/ShopContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

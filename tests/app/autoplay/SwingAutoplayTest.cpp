@@ -15,8 +15,8 @@
 #include "scenes/GameScenes.h"
 #include "scenes/minigames/swing/SwingContent.h"
 #include "scenes/shared/SceneContent.h"
-#include "tests/support/PlatformTest.h"
-#include "tests/support/StateHash.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/StateHash.h"
 
 namespace silkline::testing {
 namespace {

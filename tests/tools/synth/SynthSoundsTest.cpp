@@ -10,7 +10,7 @@
 #include "scenes/economy/EconomyContent.h"
 #include "scenes/minigames/flight/FlightContent.h"
 #include "scenes/minigames/webshooter/WebShooterContent.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {
