@@ -17,6 +17,7 @@ if(NOT ROOT OR NOT GRAPH)
     message(FATAL_ERROR "usage: cmake -DROOT=<dir> -DGRAPH=<file> -P layering.cmake")
 endif()
 
+get_filename_component(ROOT ${ROOT} ABSOLUTE)
 file(STRINGS ${GRAPH} graph_lines)
 set(folders "")
 foreach(line IN LISTS graph_lines)
