@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/core/ComponentType.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -25,44 +28,56 @@ void Component::SetEnabled(bool enabled) {
     if (created_ && object_) GetRuntime().RefreshAwake(*this);
 }
 
+// ---------------------------------------------------------------- routines
+
 RoutineHandle Component::StartRoutine(Routine routine) {
-    return GetRuntime().StartRoutine(*this, {}, std::move(routine));
+    return StartRoutine({}, std::move(routine));
 }
 
 RoutineHandle Component::StartRoutine(std::string name, Routine routine) {
-    return GetRuntime().StartRoutine(*this, std::move(name), std::move(routine));
+    Runtime& runtime = GetRuntime();
+    // Starting runs the routine up to its first wait: a call into components like any other, so
+    // nothing it destroys is released under it.
+    Runtime::BusyScope busy(runtime);
+    return runtime.Routines().Start(*this, std::move(name), std::move(routine));
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    GetRuntime().StopRoutine(*this, handle);
+    GetRuntime().Routines().Stop(*this, handle);
 }
 
 void Component::StopRoutine(std::string_view name) {
-    GetRuntime().StopRoutines(*this, name);
+    GetRuntime().Routines().StopNamed(*this, name);
 }
 
 void Component::StopAllRoutines() {
-    GetRuntime().StopAllRoutines(*this);
+    GetRuntime().Routines().StopAll(*this);
 }
 
 bool Component::IsRoutineRunning(const RoutineHandle& handle) const {
-    return GetRuntime().IsRoutineRunning(handle);
+    return GetRuntime().Routines().IsRunning(handle);
 }
 
+// ---------------------------------------------------------------- delayed calls
+
 void Component::ScheduleInvoke(MethodKey key, std::function<void()> call, double seconds) {
-    GetRuntime().ScheduleInvoke(*this, key, std::move(call), seconds);
+    // A destroyed component's calls were cancelled with it; a new one would outlive it.
+    if (destroyed_) return;
+    Runtime& runtime = GetRuntime();
+    runtime.DelayedCalls().Schedule(*this, key, std::move(call),
+                                    runtime.Elapsed() + std::max(0.0, seconds));
 }
 
 void Component::CancelInvokeKey(const MethodKey& key) {
-    GetRuntime().CancelInvoke(*this, key);
+    GetRuntime().DelayedCalls().Cancel(*this, key);
 }
 
 bool Component::IsInvokingKey(const MethodKey& key) const {
-    return GetRuntime().IsInvoking(*this, key);
+    return GetRuntime().DelayedCalls().IsPending(*this, key);
 }
 
 void Component::CancelAllInvokes() {
-    GetRuntime().CancelAllInvokes(*this);
+    GetRuntime().DelayedCalls().CancelAll(*this);
 }
 
 }  // namespace silkline

@@ -351,8 +351,8 @@ void Runtime::DestroyNow(Component& component) {
     // Disabled first, while it is still whole; then destroyed, as objects are.
     component.destroyed_ = true;
     RefreshAwake(component);
-    CancelAllInvokes(component);
-    StopAllRoutines(component);
+    delayedCalls_.CancelAll(component);
+    routines_.StopAll(component);
     if (component.created_) {
         Component* target = &component;
         Call(component, "OnDestroyed", [target] { target->OnDestroyed(); });
@@ -387,8 +387,8 @@ void Runtime::DestroyNow(SceneObject& object) {
         for (auto& component : ComponentsOf(*ref)) {
             if (!component || component->destroyed_) continue;
             component->destroyed_ = true;
-            CancelAllInvokes(*component);
-            StopAllRoutines(*component);
+            delayedCalls_.CancelAll(*component);
+            routines_.StopAll(*component);
             if (component->created_) {
                 Component* target = component.Get();
                 Call(*target, "OnDestroyed", [target] { target->OnDestroyed(); });
@@ -620,14 +620,6 @@ void Runtime::BuildScene(const std::string& name) {
                    "' failed to build: " + ExceptionText(std::current_exception()));
     }
     EndBuild();
-}
-
-// ---------------------------------------------------------------- delayed calls
-
-void Runtime::ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
-                             double seconds) {
-    if (target.destroyed_) return;
-    delayedCalls_.Schedule(target, key, std::move(call), scaledElapsed_ + std::max(0.0, seconds));
 }
 
 }  // namespace silkline

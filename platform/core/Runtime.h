@@ -17,9 +17,7 @@
 #include "platform/core/DelayedCallQueue.h"
 #include "platform/core/FrameTime.h"
 #include "platform/core/InputDispatcher.h"
-#include "platform/core/MethodKey.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneLoad.h"
 #include "platform/core/SceneObject.h"
@@ -165,38 +163,16 @@ public:
     // poses (the physics world) can tell at a glance whether anything moved since it last looked.
     uint64_t TransformChanges() const { return transformChanges_; }
 
-    // ---- used by components
-    RoutineScheduler& Routines() { return routines_; }
-    DelayedCallQueue& DelayedCalls() { return delayedCalls_; }
-    RoutineHandle StartRoutine(Component& owner, std::string name, Routine routine) {
-        BusyScope busy(*this);
-        return routines_.Start(owner, std::move(name), std::move(routine));
-    }
-    void StopRoutine(const Component& owner, const RoutineHandle& handle) {
-        routines_.Stop(owner, handle);
-    }
-    void StopRoutines(const Component& owner, std::string_view name) {
-        routines_.StopNamed(owner, name);
-    }
-    void StopAllRoutines(const Component& owner) { routines_.StopAll(owner); }
-    bool IsRoutineRunning(const RoutineHandle& handle) const { return routines_.IsRunning(handle); }
-    size_t RoutineCount() const { return routines_.Count(); }
-    // Calls `call` after `seconds` of scaled time, unless the component is destroyed first.
-    void ScheduleInvoke(Component& target, MethodKey key, std::function<void()> call,
-                        double seconds);
-    void CancelInvoke(const Component& target, const MethodKey& key) {
-        delayedCalls_.Cancel(target, key);
-    }
-    void CancelAllInvokes(const Component& target) { delayedCalls_.CancelAll(target); }
-    bool IsInvoking(const Component& target, const MethodKey& key) const {
-        return delayedCalls_.IsPending(target, key);
-    }
-
     // ---- diagnostics
     // The components that the frame step and the physics step walk: the started, active ones
     // whose class has that step.
     size_t FrameStepCount();
     size_t PhysicsStepCount();
+    // The routines and delayed calls that the frame resumes and runs. Components start, stop and
+    // cancel their own through their operations (Component::StartRoutine, Invoke, ...); tests
+    // look in to count what is left.
+    RoutineScheduler& Routines() { return routines_; }
+    DelayedCallQueue& DelayedCalls() { return delayedCalls_; }
 
 private:
     friend class SceneObject;

@@ -8,7 +8,9 @@
 
 namespace silkline {
 
-class PhysicsWorld;
+namespace physics {
+class WorldBodies;
+}  // namespace physics
 
 // The physical extent of an object: what ray casts hit, what bodies bump into, and, as a
 // trigger, a zone that reports what enters it and blocks nothing. A volume on an object that
@@ -42,7 +44,7 @@ protected:
     void OnDisabled() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class physics::WorldBodies;
     // The world's number for this volume while it takes part; 0 otherwise.
     uint64_t serial_ = 0;
 };

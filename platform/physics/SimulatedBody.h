@@ -7,7 +7,9 @@
 
 namespace silkline {
 
-class PhysicsWorld;
+namespace physics {
+class WorldBodies;
+}  // namespace physics
 
 // Makes its object a moving body, from the solid convex volumes on the same object.
 //   dynamic    the physics world moves it: gravity, pushes, bounces. The object's pose follows the
@@ -43,7 +45,8 @@ protected:
     void OnDisabled() override;
 
 private:
-    friend class PhysicsWorld;
+    // The world keeps its number and hands over the pending changes.
+    friend class physics::WorldBodies;
 
     uint64_t serial_ = 0;
     Vector3 velocity_;

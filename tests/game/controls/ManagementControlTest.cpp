@@ -147,7 +147,7 @@ TEST_F(ManagementControlTest, DisablingSwitchesOffOnlyTheModesMovementAndLook) {
 
 TEST_F(ManagementControlTest, OnlyTheGyroscopeAndCardboardModesStartTheDeviceSwitch) {
     Step();
-    const size_t idle = runtime().RoutineCount();
+    const size_t idle = runtime().Routines().Count();
     struct Case {
         Mode mode;
         size_t routines;
@@ -156,17 +156,17 @@ TEST_F(ManagementControlTest, OnlyTheGyroscopeAndCardboardModesStartTheDeviceSwi
                           Case{Mode::Cardboard, 1}}) {
         manager.typeManagementControl = c.mode;
         manager.EnableSelectedManagementType();
-        EXPECT_EQ(runtime().RoutineCount(), idle + c.routines) << static_cast<int>(c.mode);
+        EXPECT_EQ(runtime().Routines().Count(), idle + c.routines) << static_cast<int>(c.mode);
         Step();
-        EXPECT_EQ(runtime().RoutineCount(), idle) << "the switch is over after one frame";
+        EXPECT_EQ(runtime().Routines().Count(), idle) << "the switch is over after one frame";
     }
     // Every call starts one of its own; none stops another.
     manager.LoadCardboard();
     manager.LoadNone();
     manager.LoadNone();
-    EXPECT_EQ(runtime().RoutineCount(), idle + 3);
+    EXPECT_EQ(runtime().Routines().Count(), idle + 3);
     Step();
-    EXPECT_EQ(runtime().RoutineCount(), idle);
+    EXPECT_EQ(runtime().Routines().Count(), idle);
     EXPECT_EQ(manager.typeManagementControl, Mode::Cardboard);
 }
 

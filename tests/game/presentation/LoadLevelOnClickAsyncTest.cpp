@@ -87,7 +87,7 @@ TEST_F(LoadLevelOnClickAsyncTest, AnEmptyNameDoesNothing) {
     Tap(button->Object());
     EXPECT_FALSE(runtime().IsLoadingScene());
     EXPECT_FALSE(button->IsLoading());
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 // Without a loading screen only the label animation is missing: the routine ends as the load
@@ -96,7 +96,7 @@ TEST_F(LoadLevelOnClickAsyncTest, WithoutALoadingScreenTheSceneStillLoads) {
     BeginWithButton("other", false);
     Tap(button->Object());
     EXPECT_TRUE(runtime().IsLoadingScene());
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
     while (runtime().IsLoadingScene())
         Step();
     EXPECT_EQ(builds["other"], 1);

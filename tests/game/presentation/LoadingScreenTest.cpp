@@ -66,7 +66,7 @@ TEST_F(LoadingScreenTest, CountsDotsInRealTimeWhileTheLoadRuns) {
     EXPECT_DOUBLE_EQ(hiddenAt, 4.5 + kDt);
     EXPECT_FALSE(LoadingScreen::Instance->isShown);
     EXPECT_EQ(LoadingScreen::Instance->CurrentPoints(), 0);
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 // The first step is the loader's: when the load replaces the loader's scene before the step is
@@ -79,7 +79,7 @@ TEST_F(LoadingScreenTest, TheFirstStepEndsWithTheLoader) {
         Step();
     EXPECT_FALSE(button);
     EXPECT_EQ(LabelText(), "Loading");
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 // Hide stops only the steps on the loading screen: a loader that outlives a short load still

@@ -229,7 +229,7 @@ TEST_F(VRSelectScriptTest, PlayIn3DWithoutALoadingScreenStillLoads) {
     while (!runtime().IsLoadingScene())
         Step();
     EXPECT_FALSE(selection->IsLoading());
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
     while (runtime().IsLoadingScene())
         Step();
     EXPECT_EQ(builds["game"], 1);

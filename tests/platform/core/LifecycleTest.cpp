@@ -236,7 +236,7 @@ TEST_F(LifecycleTest, AComponentDestroyedOnItsOwnLeavesItsObjectAtTheEndOfTheFra
     RunFor(0.2, 0.05);
     EXPECT_THAT(journal, ElementsAre("stays.frame", "stays.frame", "stays.frame", "stays.frame"))
         << "its routine and its delayed call stopped with it; its neighbour runs on";
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
     EXPECT_EQ(object.Find<Probe>(), &stays);
 
     journal.clear();

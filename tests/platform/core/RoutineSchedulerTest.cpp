@@ -92,7 +92,7 @@ TEST_F(RoutineSchedulerTest, StartingRunsToTheFirstWaitAndEachFrameResumesOnce) 
     Step();
     Step();
     EXPECT_THAT(journal, ElementsAre("frame 0", "frame 1", "done"));
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineSchedulerTest, ScaledWaitsStandStillAtTimeScaleZeroAndRealWaitsDoNot) {
@@ -167,7 +167,7 @@ TEST_F(RoutineSchedulerTest, RoutinesStopByHandleByNameAndWithTheirObject) {
     worker.Object().Show();
     Step();
     EXPECT_TRUE(journal.empty()) << "hiding the object stopped its routines for good";
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineSchedulerTest, AHiddenObjectCannotStartARoutine) {
@@ -184,7 +184,7 @@ TEST_F(RoutineSchedulerTest, ARoutineThatDestroysItsObjectStopsAtItsNextWait) {
     Step();
     Step();
     EXPECT_THAT(journal, ElementsAre("before", "after destroy, still running until the next wait"));
-    EXPECT_EQ(runtime().RoutineCount(), 0u);
+    EXPECT_EQ(runtime().Routines().Count(), 0u);
 }
 
 TEST_F(RoutineSchedulerTest, AMemberRoutineRunningOnAnotherObjectStopsWhenItsOwnComponentGoes) {
@@ -243,7 +243,7 @@ TEST_F(RoutineSchedulerTest, AConditionThatThrowsEndsItsRoutineWithALineAndTheFr
     Step();
     Step();
     EXPECT_THAT(journal, ElementsAre("still here", "still here"));
-    EXPECT_EQ(runtime().RoutineCount(), 1u);
+    EXPECT_EQ(runtime().Routines().Count(), 1u);
     auto errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Routine 'broken' failed: Missing reference"), std::string::npos)

@@ -183,10 +183,10 @@ TEST_F(CameraShakeTest, TheDefaultShakeUsesTheComponentsOwnPropertiesAndNoneIsAW
 
 TEST_F(CameraShakeTest, TheRoutineEndsWithItsObject) {
     shake.StartShake(Set(0.0f, 1.0f, 1.0f, 5.0f, 0.0f, 0.0f, 0.0f));
-    const size_t routines = runtime().RoutineCount();
+    const size_t routines = runtime().Routines().Count();
     runtime().DestroyNow(seat);
     Step();
-    EXPECT_EQ(runtime().RoutineCount(), routines - 1);
+    EXPECT_EQ(runtime().Routines().Count(), routines - 1);
 }
 
 }  // namespace

@@ -178,10 +178,10 @@ TEST_F(DD_GameTest, InTheViewerGameOverSwitchesTheDeviceBack) {
     TakeOff(Mode::Cardboard);
     game->gameTime = 14.0f;
     game->gamePhase = 5;
-    const size_t routines = runtime().RoutineCount();
+    const size_t routines = runtime().Routines().Count();
     Step();
     EXPECT_EQ(game->gameState, GameState::Ended);
-    EXPECT_EQ(runtime().RoutineCount(), routines + 1) << "LoadNone";
+    EXPECT_EQ(runtime().Routines().Count(), routines + 1) << "LoadNone";
 }
 
 TEST_F(DD_GameTest, AShortPhaseArrayGrowsToSixEntries) {
@@ -243,11 +243,11 @@ TEST_F(DD_GameTest, BackToSelectReloadsTheSceneBehindTheLoadingLabel) {
     RunFor(15.0);
     controls->touchCanvas.Show();
 
-    const size_t routines = runtime().RoutineCount();
+    const size_t routines = runtime().Routines().Count();
     game->BackToSelect();
     game->BackToSelect();  // a second press while the first reloads
     EXPECT_FALSE(controls->touchCanvas.IsShownSelf());
-    EXPECT_EQ(runtime().RoutineCount(), routines + 3) << "LoadNone, the reload, the label";
+    EXPECT_EQ(runtime().Routines().Count(), routines + 3) << "LoadNone, the reload, the label";
     EXPECT_TRUE(runtime().IsLoadingScene());
     for (int frame = 0; frame < 10 && runtime().IsLoadingScene(); ++frame)
         Step();
