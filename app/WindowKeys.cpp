@@ -5,11 +5,11 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/window/WindowHost.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/SwingContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shop/ShopContent.h"
 
 namespace silkline {
 

@@ -21,8 +21,8 @@
 #include "platform/store/SqliteStore.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ads/AdsContent.h"
 #include "scenes/demo/DemoScene.h"
-#include "scenes/game1/AdsContent.h"
 
 namespace silkline {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/physics/PlaneVolume.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/physics/SphereVolume.h"
-#include "scenes/game/SwingCity.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/swing/SwingCity.h"
+#include "scenes/minigames/swing/SwingContent.h"
 
 namespace silkline {
 namespace {

@@ -1,14 +1,18 @@
 # One static library per folder, with an include root of its own.
 #
 #   silkline_library(<target> <folder>
+#       [FLAT]                               only the files directly in <folder>: its subfolders
+#                                            are libraries of their own
 #       [DEPENDS <silkline targets>...]      other libraries of the project that it may include
 #       [PUBLIC_LIBS <targets>...]           outside libraries that its headers include
 #       [PRIVATE_LIBS <targets>...])         outside libraries that only its sources use
 #
 # The include root holds one link, <folder> -> the source folder, so a file can include
 # "<folder>/Name.h" only when its target links this library (directly or through DEPENDS). An
-# include that the graph does not allow fails to compile instead of quietly working. The strict
-# warnings are private: code outside the project that links the library compiles with its own.
+# include that the graph does not allow fails to compile instead of quietly working. A FLAT
+# library's root holds a link per header instead, so that its subfolders stay out of reach. The
+# strict warnings are private: code outside the project that links the library compiles with
+# its own.
 #
 # Every call also records the folder and its DEPENDS for the layering check (tools/layering).
 
@@ -25,10 +29,39 @@ function(silkline_include_root target folder)
     set(${target}_INCLUDE_ROOT ${root} PARENT_SCOPE)
 endfunction()
 
+# The root of a FLAT library: a real folder with a link per header of <folder> itself. Links
+# only are ever removed here (a link of a former configuration included), never what they
+# point at.
+function(silkline_flat_include_root target folder)
+    set(root ${SILKLINE_INCLUDE_ROOTS}/${target})
+    set(dir ${root}/${folder})
+    if(IS_SYMLINK ${dir})
+        file(REMOVE ${dir})
+    endif()
+    file(MAKE_DIRECTORY ${dir})
+    file(GLOB old_links LIST_DIRECTORIES false ${dir}/*)
+    foreach(link IN LISTS old_links)
+        if(IS_SYMLINK ${link})
+            file(REMOVE ${link})
+        endif()
+    endforeach()
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header IN LISTS headers)
+        get_filename_component(name ${header} NAME)
+        file(CREATE_LINK ${header} ${dir}/${name} SYMBOLIC)
+    endforeach()
+    set(${target}_INCLUDE_ROOT ${root} PARENT_SCOPE)
+endfunction()
+
 function(silkline_library target folder)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    silkline_include_root(${target} ${folder})
+    cmake_parse_arguments(ARG "FLAT" "" "DEPENDS;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    if(ARG_FLAT)
+        file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+        silkline_flat_include_root(${target} ${folder})
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+        silkline_include_root(${target} ${folder})
+    endif()
     set(root ${${target}_INCLUDE_ROOT})
     if(sources)
         add_library(${target} STATIC ${sources})

@@ -15,7 +15,7 @@ inline constexpr const char* kGame1Scene = kPortraitSceneName;
 // SceneContent<AdsContent>, SceneContent<EconomyContent>, SceneContent<ShopContent>,
 // SceneContent<WebShooterContent>, SceneContent<LevelSelectionContent>,
 // SceneContent<LoadingScreenContent>
-// (scenes/SceneContent.h).
+// (scenes/shared/SceneContent.h).
 void RegisterGame1Scene(Runtime& runtime);
 
 }  // namespace silkline

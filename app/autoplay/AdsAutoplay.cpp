@@ -12,10 +12,10 @@
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/store/SettingsStore.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

@@ -12,9 +12,9 @@
 #include "platform/sensors/Gyroscope.h"
 #include "platform/sensors/ScriptedGyroscope.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

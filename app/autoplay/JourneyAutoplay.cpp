@@ -9,10 +9,10 @@
 #include "platform/core/FrameTime.h"
 #include "platform/screen/DeviceScreen.h"
 #include "platform/store/SettingsStore.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/shared/LoadingScreenContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/hub/LoadingScreenContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

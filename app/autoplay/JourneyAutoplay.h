@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/autoplay/AutoplayDriver.h"
-#include "scenes/game1/LevelSelectionContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
 
 namespace silkline {
 

@@ -10,9 +10,9 @@
 #include "game/shop/ShopItem.h"
 #include "game/shop/ShopUIController.h"
 #include "game/shop/UpgradeButton.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "scenes/shop/ShopContent.h"
 
 namespace silkline {
 

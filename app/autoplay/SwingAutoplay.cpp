@@ -12,7 +12,7 @@
 #include "platform/render/SceneFog.h"
 #include "platform/screen/DeviceScreen.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

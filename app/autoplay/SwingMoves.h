@@ -2,7 +2,7 @@
 
 #include "app/autoplay/AutoplayDriver.h"
 #include "platform/core/Vector3.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
 
 namespace silkline {
 

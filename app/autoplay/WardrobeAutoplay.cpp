@@ -5,10 +5,10 @@
 
 #include "game/economy/RewardedVideoController.h"
 #include "game/economy/TimeBasedItem.h"
+#include "game/presentation/SuitLooks.h"
 #include "platform/store/SettingsStore.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/shared/SuitLooks.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/autoplay/AutoplayDriver.h"
-#include "scenes/shared/SuitDresser.h"
+#include "game/presentation/SuitDresser.h"
 
 namespace silkline {
 

@@ -6,12 +6,12 @@
 #include "app/autoplay/SoundTally.h"
 #include "app/autoplay/WardrobeAutoplay.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/ButtonsScript.h"
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TouchArea.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
 
 namespace silkline {
 

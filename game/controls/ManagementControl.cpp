@@ -1,6 +1,6 @@
 #include "game/controls/ManagementControl.h"
 
-#include "game/minigames/Spider.h"
+#include "game/controls/CardboardFireTarget.h"
 #include "platform/core/Log.h"
 #include "platform/sensors/Gyroscope.h"
 
@@ -119,8 +119,8 @@ void ManagementControl::CardboardStop() {
 }
 
 void ManagementControl::CardBoardFire() {
-    if (Spider* spider = Spider::I.Get()) {
-        spider->Fire();
+    if (CardboardFireTarget* target = CardboardFireTarget::Current.Get()) {
+        target->Fire();
     } else {
         Log::Warning("The viewer's fire control has no web to fire: there is no spider");
     }

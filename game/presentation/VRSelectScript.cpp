@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/minigames/VRGameScript.h"
 #include "game/presentation/Init.h"
+#include "game/presentation/LevelGame.h"
 #include "game/presentation/LoadingScreen.h"
 #include "game/presentation/SceneNames.h"
 #include "platform/core/Log.h"
@@ -74,7 +74,7 @@ void VRSelectScript::CloseSelect() {
 }
 
 void VRSelectScript::Load() {
-    VRGameScript* game = VRGameScript::Instance.Get();
+    LevelGame* game = LevelGame::Current.Get();
     if (!game) {
         Log::Warning("VRSelectScript: there is no web-shooter in this scene to open a level of");
         return;

@@ -1,7 +1,7 @@
 #include "scenes/shared/PlayerHand.h"
 
 #include "platform/render/MeshGeometry.h"
-#include "scenes/SceneMeshes.h"
+#include "scenes/shared/SceneMeshes.h"
 
 namespace silkline {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/presentation/SuitDresser.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Vector3.h"
-#include "scenes/shared/SuitDresser.h"
 
 namespace silkline {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/ads/AdDeploymentSettings.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

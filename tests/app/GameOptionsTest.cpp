@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/app/GameProcess.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

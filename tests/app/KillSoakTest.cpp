@@ -17,7 +17,7 @@
 #include "scenes/demo/RunCounter.h"
 #include "tests/app/GameProcess.h"
 #include "tests/platform/store/StoreFiles.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/app/GameProcess.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include "app/WindowKeys.h"
 #include "game/economy/LockItem.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/ButtonsScript.h"
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/ButtonsScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/screen/DeviceScreen.h"
@@ -17,12 +17,12 @@
 #include "platform/window/WindowHost.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/WebShooterContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/app/WindowInput.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -9,11 +9,11 @@
 #include "platform/window/WindowHost.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game/SwingContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/shared/SceneContent.h"
 #include "tests/app/WindowInput.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "game/ads/AdsManager.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game1/AdsContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/WebShooterContent.h"
-#include "tests/support/PlatformTest.h"
+#include "scenes/ads/AdsContent.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

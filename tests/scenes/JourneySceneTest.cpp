@@ -6,8 +6,8 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/economy/RewardedVideoController.h"
-#include "game/minigames/DD_Game.h"
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/flight/DD_Game.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "game/presentation/Init.h"
 #include "game/presentation/LoadingScreen.h"
 #include "platform/screen/DeviceScreen.h"
@@ -16,13 +16,13 @@
 #include "platform/ui/Sprite.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScene.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/LevelSelectionContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "scenes/game1/WebShooterContent.h"
-#include "scenes/shared/LoadingScreenContent.h"
-#include "tests/support/GameSceneTest.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/hub/LevelSelectionContent.h"
+#include "scenes/hub/LoadingScreenContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "scenes/shop/ShopContent.h"
+#include "tests/support/scenes/GameSceneTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
 #include "scenes/Game1Scene.h"
-#include "scenes/game1/AdsContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "scenes/ads/AdsContent.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

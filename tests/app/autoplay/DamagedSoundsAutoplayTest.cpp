@@ -15,8 +15,8 @@
 #include "platform/resources/ResourceLibrary.h"
 #include "scenes/Game1Scene.h"
 #include "scenes/GameScenes.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/calendar/LocalClock.h"
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/store/SqliteStore.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/ShopContent.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/shop/ShopContent.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

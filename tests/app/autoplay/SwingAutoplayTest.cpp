@@ -13,10 +13,10 @@
 #include "platform/render/SceneFog.h"
 #include "platform/screen/DeviceScreen.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneContent.h"
-#include "scenes/game/SwingContent.h"
-#include "tests/support/PlatformTest.h"
-#include "tests/support/StateHash.h"
+#include "scenes/minigames/swing/SwingContent.h"
+#include "scenes/shared/SceneContent.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/StateHash.h"
 
 namespace silkline::testing {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "app/autoplay/AutoplayDriver.h"
 #include "platform/store/SqliteStore.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/scenes/WebShooterTestScene.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/scenes/minigames/webshooter/WebShooterTestScene.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

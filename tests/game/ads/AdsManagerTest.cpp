@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
-#include "tests/support/ScriptedAds.h"
+#include "tests/game/ads/ScriptedAds.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

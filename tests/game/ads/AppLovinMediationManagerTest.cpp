@@ -12,7 +12,7 @@
 #include "game/ads/AdsManager.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/ScriptedAdNetwork.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

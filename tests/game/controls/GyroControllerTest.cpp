@@ -12,7 +12,7 @@
 #include "platform/screen/DeviceScreen.h"
 #include "platform/sensors/Gyroscope.h"
 #include "platform/sensors/ScriptedGyroscope.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

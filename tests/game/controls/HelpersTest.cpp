@@ -2,7 +2,7 @@
 
 #include "game/controls/CustomInputTracking.h"
 #include "game/controls/HelpRotation.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

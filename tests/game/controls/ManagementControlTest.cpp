@@ -9,7 +9,7 @@
 #include "platform/sensors/AbsentGyroscope.h"
 #include "platform/sensors/Gyroscope.h"
 #include "tests/game/controls/ControlsTest.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/calendar/ManualWallClock.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Sprite.h"
-#include "tests/support/PlatformTest.h"
-#include "tests/support/ScriptedAds.h"
+#include "tests/game/ads/ScriptedAds.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 

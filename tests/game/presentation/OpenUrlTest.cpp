@@ -8,7 +8,7 @@
 #include "platform/screen/DeviceScreen.h"
 #include "platform/screen/RecordingUrlOpener.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

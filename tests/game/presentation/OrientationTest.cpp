@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/DeviceScreen.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/render/ParticleDrawable.h"
 #include "platform/render/ParticleEmitter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

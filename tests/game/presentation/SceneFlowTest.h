@@ -10,7 +10,7 @@
 #include "platform/screen/DeviceScreen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 

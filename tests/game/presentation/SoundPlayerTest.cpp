@@ -13,8 +13,8 @@
 #include "platform/core/FrameTime.h"
 #include "platform/resources/ResourceLibrary.h"
 #include "platform/resources/SoundFile.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/ui/Sprite.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -5,37 +5,40 @@
 #include <string>
 #include <vector>
 
-#include "game/minigames/VRGameScript.h"
-#include "game/minigames/WebShoot.h"
 #include "game/presentation/Init.h"
+#include "game/presentation/LevelGame.h"
 #include "tests/game/presentation/SceneFlowTest.h"
 
 namespace silkline::testing {
 namespace {
 
-// A selection screen over `levelCount` carousel items, its two panels, the carrier, and a
-// web-shooter controller with as many levels.
+// The game the selection opens levels of: it notes each level asked for.
+class RecordingLevelGame : public LevelGame {
+public:
+    std::vector<int32_t> opened;
+
+    void Open(int32_t levelIndex) override { opened.push_back(levelIndex); }
+
+protected:
+    void OnCreated() override { Current = Ref<LevelGame>(this); }
+};
+
+// A selection screen over `levelCount` carousel items, its two panels, the carrier, and a game
+// whose levels it opens.
 class VRSelectScriptTest : public SceneFlowTest {
 protected:
     void BeginHub(int levelCount = 4, bool withLoadingScreen = true) {
         Begin([this, levelCount, withLoadingScreen](Runtime& rt) {
             if (withLoadingScreen) AddLoadingScreen(rt, true);
-            SceneObject& game = rt.CreateObject("Web shooter");
-            VRGameScript& shooter = game.Add<VRGameScript>();
+            game = Ref<RecordingLevelGame>(rt.CreateObject("Game").Add<RecordingLevelGame>());
             SceneObject& hub = rt.CreateObject("Level selection");
             SceneObject& select = rt.CreateObject("Select panel", &hub);
             items.clear();
-            levels.clear();
             for (int i = 0; i < levelCount; ++i) {
                 SceneObject& item = rt.CreateObject("Item " + std::to_string(i), &select);
                 item.Hide();
                 items.emplace_back(item);
-                SceneObject& level = rt.CreateObject("Level " + std::to_string(i), &game);
-                level.Hide();
-                level.Add<WebShoot>();
-                levels.emplace_back(level);
             }
-            shooter.levels = levels;
             gamePanel = Ref<SceneObject>(rt.CreateObject("Game panel", &hub));
             initer = Ref<SceneObject>(rt.CreateObject("Initer"));
             initer->Add<Init>();
@@ -59,8 +62,8 @@ protected:
     bool SelectShown() const { return selection->selectContainer->IsShown(); }
 
     Ref<VRSelectScript> selection;
+    Ref<RecordingLevelGame> game;
     std::vector<Ref<SceneObject>> items;
-    std::vector<Ref<SceneObject>> levels;
     Ref<SceneObject> gamePanel;
     Ref<SceneObject> initer;
 };
@@ -171,13 +174,10 @@ TEST_F(VRSelectScriptTest, ASwitchPastTheItemsReadsNothingAndSaysSo) {
 
 TEST_F(VRSelectScriptTest, PlayOpensTheShownLevelInPlace) {
     BeginHub();
-    FrameTime::SetScale(0.0f);
     selection->SwitchRight();
     selection->SwitchRight();
     selection->Load();
-    EXPECT_EQ(VRGameScript::Instance->itemIndex, 2);
-    EXPECT_TRUE(levels[2]->IsShown());
-    EXPECT_FLOAT_EQ(FrameTime::Scale(), 1.0f);
+    EXPECT_EQ(game->opened, std::vector<int32_t>{2});
     EXPECT_FALSE(SelectShown());
     EXPECT_TRUE(gamePanel->IsShown());
     selection->ShowSelect();

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/PlatformTest.h"
-#include "tests/support/Probe.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/Probe.h"
 
 namespace silkline::testing {
 namespace {

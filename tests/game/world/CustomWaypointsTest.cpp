@@ -4,7 +4,7 @@
 
 #include "game/world/BotVisibility.h"
 #include "game/world/WaypointParent.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "platform/core/Log.h"
-#include "tests/support/EnvironmentLookup.h"
+#include "tests/platform/deployment/EnvironmentLookup.h"
 
 namespace silkline::testing {
 namespace {

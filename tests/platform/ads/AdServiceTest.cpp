@@ -8,7 +8,7 @@
 
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/ads/SimulatedAdNetwork.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ads/AdService.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

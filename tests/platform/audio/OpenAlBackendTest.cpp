@@ -10,7 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/PcmData.h"
 #include "platform/audio/SilentAudioBackend.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Event.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

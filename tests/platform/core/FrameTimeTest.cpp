@@ -2,7 +2,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Static.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Ref.h"
-#include "tests/support/AllocationCounter.h"
+#include "tests/support/platform/AllocationCounter.h"
 
 namespace silkline::testing {
 namespace {

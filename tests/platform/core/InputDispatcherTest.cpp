@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "tests/support/ProbeTest.h"
+#include "tests/support/platform/ProbeTest.h"
 
 namespace silkline::testing {
 namespace {

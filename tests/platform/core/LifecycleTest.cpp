@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/ProbeTest.h"
+#include "tests/support/platform/ProbeTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "tests/support/AllocationCounter.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/AllocationCounter.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/core/TypeName.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

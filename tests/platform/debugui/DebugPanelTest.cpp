@@ -10,7 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/debugui/DebugText.h"
 #include "platform/debugui/RecordingDebugPanel.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

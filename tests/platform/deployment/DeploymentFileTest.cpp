@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/EnvironmentLookup.h"
+#include "tests/platform/deployment/EnvironmentLookup.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

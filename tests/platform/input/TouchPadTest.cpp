@@ -5,7 +5,7 @@
 #include "platform/input/InputAxes.h"
 #include "platform/input/ScreenPointer.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

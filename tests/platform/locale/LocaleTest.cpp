@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

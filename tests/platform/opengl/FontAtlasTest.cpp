@@ -15,7 +15,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/opengl/FontFileCheck.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline {
 namespace {

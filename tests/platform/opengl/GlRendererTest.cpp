@@ -19,8 +19,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/DrawingTest.h"
+#include "tests/support/drawing/DrawingTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/viewer/GazeInputSystem.h"
 #include "platform/viewer/StereoViewer.h"
 #include "platform/viewer/ViewFrameEffect.h"
-#include "tests/support/DrawingTest.h"
+#include "tests/support/drawing/DrawingTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/physics/PlaneVolume.h"
 #include "platform/physics/SimulatedBody.h"
 #include "platform/physics/SphereVolume.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 

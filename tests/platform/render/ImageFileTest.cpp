@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/core/FrameTime.h"
 #include "platform/render/ParticleDrawable.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/render/ImageFile.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 // stb's own deflate, which its PNG writer uses; the library exports it without declaring it.
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLength, int* outLength,

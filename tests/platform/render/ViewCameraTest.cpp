@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/screen/DeviceScreen.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/FileAsset.h"
 #include "platform/resources/SoundFile.h"
-#include "tests/platform/store/TempDirectory.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
+#include "tests/support/platform/TempDirectory.h"
 
 namespace silkline::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/sensors/DeviceGyroscope.h"
 #include "platform/sensors/ScriptedGyroscope.h"
 #include "platform/sensors/SimulatedPhone.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

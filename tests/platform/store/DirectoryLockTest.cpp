@@ -2,7 +2,7 @@
 
 #include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/platform/store/ChildProcess.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "tests/platform/store/ChildProcess.h"
 #include "tests/platform/store/StoreFiles.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

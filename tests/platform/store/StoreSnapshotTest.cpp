@@ -1,7 +1,7 @@
 #include "platform/store/StoreSnapshot.h"
 
 #include "tests/platform/store/StoreFiles.h"
-#include "tests/platform/store/TempDirectory.h"
+#include "tests/support/platform/TempDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 #include "platform/ui/ScreenCanvas.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

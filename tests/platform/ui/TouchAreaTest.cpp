@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PositionTween.h"
 #include "platform/ui/Sprite.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/render/ViewCamera.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/TouchArea.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/sensors/SimulatedPhone.h"
 #include "platform/viewer/StereoViewer.h"
 #include "platform/viewer/ViewFrameEffect.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

@@ -3,12 +3,12 @@
 #include <set>
 #include <string>
 
-#include "game/minigames/VRGameScript.h"
+#include "game/minigames/webshooter/VRGameScript.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/SpriteAnimation.h"
 #include "scenes/Game1Scene.h"
-#include "tests/support/PlatformTest.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {

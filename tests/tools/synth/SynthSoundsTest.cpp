@@ -7,10 +7,10 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/ResourceLibrary.h"
-#include "scenes/game/FlightContent.h"
-#include "scenes/game1/EconomyContent.h"
-#include "scenes/game1/WebShooterContent.h"
-#include "tests/support/PlatformTest.h"
+#include "scenes/economy/EconomyContent.h"
+#include "scenes/minigames/flight/FlightContent.h"
+#include "scenes/minigames/webshooter/WebShooterContent.h"
+#include "tests/support/platform/PlatformTest.h"
 
 namespace silkline::testing {
 namespace {
