@@ -34,8 +34,13 @@ silkline_ensure_packages() {
         "${missing[@]}"
 }
 
+# SILKLINE_JOBS caps the parallel jobs (a machine shared by several builds); all cores otherwise.
 silkline_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${SILKLINE_JOBS:-}" ]; then
+        echo "$SILKLINE_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # silkline_configure <build dir> [cmake options...]
