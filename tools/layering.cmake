@@ -82,6 +82,12 @@ foreach(folder IN LISTS folders)
                 endif()
                 continue()
             endif()
+            # A module's detail/ folder is its own private part (the Bullet or SQLite side of
+            # physics and the store): only the module itself and its own tests may include it.
+            if(target MATCHES "/detail/" AND NOT folder STREQUAL "tests/${used}")
+                list(APPEND problems "${file}: includes \"${target}\", a private part of \
+${used}")
+            endif()
             string(MAKE_C_IDENTIFIER "${folder}>${used}" edge)
             if(NOT DEFINED example_${edge})
                 set(example_${edge} "${file} includes \"${target}\"")
